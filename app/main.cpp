@@ -1,10 +1,10 @@
 // tarv: the desktop program.
 
-#include "dictionaryset.h"
-#include "mainform.h"
-#include "processes.h"
-#include "settingsfile.h"
-#include "welcomeform.h"
+#include "core/dictionaryset.h"
+#include "documents/settingsfile.h"
+#include "review/processes.h"
+#include "ui/mainform.h"
+#include "ui/welcomeform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,12 +2,12 @@
 // with the same compiled word pattern (the limit the analyser can approach).
 // Run: build/bin/tarv_bench  (TARV_CORPUS=path overrides the text)
 
-#include "contextentries.h"
-#include "dictionaryset.h"
-#include "plaintextanalyser.h"
-#include "tdregex.h"
-#include "textfile.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/dictionaryset.h"
+#include "core/tdregex.h"
+#include "core/textfile.h"
+#include "core/words2replace.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "contextentries.h"
-#include "dictionaryset.h"
-#include "plaintextanalyser.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/dictionaryset.h"
+#include "core/words2replace.h"
+#include "plaintext/plaintextanalyser.h"
 
 // A review of 100,000 occurrences (25,000 lines of «все», «еще», «небо», «все»), made once per run and
 // shared by the benchmarks of the window's work on a whole list.

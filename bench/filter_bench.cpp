@@ -1,7 +1,7 @@
 // The filter over 100,000 occurrences: masks only, and with the free text on.
 
-#include "benchreview.h"
-#include "filtercontroller.h"
+#include "bench/benchreview.h"
+#include "review/filtercontroller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A replacement list of 100,000 occurrences: written to bytes, and read back into a new review.
 
-#include "benchreview.h"
-#include "replacementlist.h"
+#include "bench/benchreview.h"
+#include "documents/replacementlist.h"
 
 #include <benchmark/benchmark.h>
 

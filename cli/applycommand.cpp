@@ -1,15 +1,15 @@
-#include "clicommon.h"
-#include "commands.h"
+#include "cli/clicommon.h"
+#include "cli/commands.h"
 
-#include "contextentries.h"
-#include "decisions.h"
-#include "document.h"
-#include "documentsaving.h"
-#include "error.h"
-#include "filereplacer.h"
-#include "filetypes.h"
-#include "plaintextanalyser.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/decisions.h"
+#include "core/error.h"
+#include "core/words2replace.h"
+#include "documents/document.h"
+#include "documents/documentsaving.h"
+#include "documents/filereplacer.h"
+#include "documents/filetypes.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "clicommon.h"
-#include "commands.h"
+#include "cli/clicommon.h"
+#include "cli/commands.h"
 
-#include "contextentries.h"
-#include "contextentry.h"
-#include "document.h"
-#include "error.h"
-#include "plaintextanalyser.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/error.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "documents/document.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QElapsedTimer>
 

@@ -1,10 +1,10 @@
-#include "clicommon.h"
+#include "cli/clicommon.h"
 
-#include "dictionaryset.h"
-#include "document.h"
-#include "error.h"
-#include "filetypes.h"
-#include "textfile.h"
+#include "core/dictionaryset.h"
+#include "core/error.h"
+#include "core/textfile.h"
+#include "documents/document.h"
+#include "documents/filetypes.h"
 
 #include <QCoreApplication>
 #include <QFile>

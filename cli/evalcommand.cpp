@@ -1,15 +1,15 @@
-#include "clicommon.h"
-#include "commands.h"
+#include "cli/clicommon.h"
+#include "cli/commands.h"
 
-#include "contextentries.h"
-#include "contextentry.h"
-#include "decisions.h"
-#include "error.h"
-#include "linereplacer.h"
-#include "plaintextanalyser.h"
-#include "strutils.h"
-#include "textfile.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/decisions.h"
+#include "core/error.h"
+#include "core/strutils.h"
+#include "core/textfile.h"
+#include "core/words2replace.h"
+#include "plaintext/linereplacer.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QElapsedTimer>
 #include <QHash>

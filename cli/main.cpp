@@ -1,8 +1,8 @@
 // tarv-cli: ё-фикация from the command line, with the same analyser and dictionaries as the window.
 
-#include "clicommon.h"
-#include "commands.h"
-#include "error.h"
+#include "cli/clicommon.h"
+#include "cli/commands.h"
+#include "core/error.h"
 
 #include <QCoreApplication>
 

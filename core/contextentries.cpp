@@ -1,6 +1,6 @@
-#include "contextentries.h"
+#include "core/contextentries.h"
 
-#include "contextentry.h"
+#include "core/contextentry.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "contextentry.h"
+#include "core/contextentry.h"
 
-#include "contextentries.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
 
 void TDContextEntry::SetCheckedState(TDCheckState v) {
     fCheckedState = v;

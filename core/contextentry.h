@@ -1,7 +1,7 @@
 #pragma once
 
-#include "textslice.h"
-#include "types.h"
+#include "core/textslice.h"
+#include "core/types.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "contextreg.h"
+#include "core/contextreg.h"
 
-#include "error.h"
-#include "tdregex.h"
+#include "core/error.h"
+#include "core/tdregex.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "contextregs.h"
+#include "core/contextregs.h"
 
-#include "dualsdictionary.h"
-#include "error.h"
-#include "textfile.h"
+#include "core/dualsdictionary.h"
+#include "core/error.h"
+#include "core/textfile.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contextreg.h"
+#include "core/contextreg.h"
 
 #include <QHash>
 #include <QList>

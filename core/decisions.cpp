@@ -1,7 +1,7 @@
-#include "decisions.h"
+#include "core/decisions.h"
 
-#include "contextentries.h"
-#include "contextentry.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
 
 bool NeedsChange(const TDContextEntry& entry) {
     return (entry.CheckedState() == cbChecked && !entry.IsYoInDoc()) ||

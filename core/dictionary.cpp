@@ -1,7 +1,7 @@
-#include "dictionary.h"
+#include "core/dictionary.h"
 
-#include "strutils.h"
-#include "textfile.h"
+#include "core/strutils.h"
+#include "core/textfile.h"
 
 #include <QFileInfo>
 

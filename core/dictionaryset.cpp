@@ -1,4 +1,4 @@
-#include "dictionaryset.h"
+#include "core/dictionaryset.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "contextregs.h"
-#include "dictionary.h"
-#include "dualsdictionary.h"
-#include "morphologybases.h"
-#include "userdictionary.h"
+#include "core/contextregs.h"
+#include "core/dictionary.h"
+#include "core/dualsdictionary.h"
+#include "core/morphologybases.h"
+#include "core/userdictionary.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "dualsdictionary.h"
+#include "core/dualsdictionary.h"
 
-#include "strutils.h"
-#include "textfile.h"
+#include "core/strutils.h"
+#include "core/textfile.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dualdetails.h"
-#include "wordlist.h"
+#include "core/dualdetails.h"
+#include "core/wordlist.h"
 
 #include <QList>
 #include <QString>

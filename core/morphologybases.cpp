@@ -1,6 +1,6 @@
-#include "morphologybases.h"
+#include "core/morphologybases.h"
 
-#include "textfile.h"
+#include "core/textfile.h"
 
 #include <QFileInfo>
 

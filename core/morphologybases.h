@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordlist.h"
+#include "core/wordlist.h"
 
 #include <QString>
 

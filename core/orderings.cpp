@@ -1,7 +1,7 @@
-#include "orderings.h"
+#include "core/orderings.h"
 
-#include "contextentry.h"
-#include "word2replace.h"
+#include "core/contextentry.h"
+#include "core/word2replace.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "strutils.h"
+#include "core/strutils.h"
 
 namespace {
 constexpr QChar kYoLower(0x0451);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textslice.h"
+#include "core/textslice.h"
 
 #include <QString>
 #include <QStringView>

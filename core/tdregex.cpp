@@ -1,6 +1,6 @@
-#include "tdregex.h"
+#include "core/tdregex.h"
 
-#include "error.h"
+#include "core/error.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -1,7 +1,7 @@
-#include "userdictionary.h"
+#include "core/userdictionary.h"
 
-#include "error.h"
-#include "textfile.h"
+#include "core/error.h"
+#include "core/textfile.h"
 
 #include <QFile>
 #include <QRegularExpression>

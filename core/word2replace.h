@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contextentries.h"
+#include "core/contextentries.h"
 
 #include <QString>
 

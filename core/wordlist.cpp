@@ -1,4 +1,4 @@
-#include "wordlist.h"
+#include "core/wordlist.h"
 
 int TDWordList::Add(const QString& s) {
     const int i = int(fItems.size());

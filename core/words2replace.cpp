@@ -1,6 +1,6 @@
-#include "words2replace.h"
+#include "core/words2replace.h"
 
-#include "word2replace.h"
+#include "core/word2replace.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "words2replaceindex.h"
+#include "core/words2replaceindex.h"
 
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
 
 #include <algorithm>
 

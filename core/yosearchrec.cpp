@@ -1,9 +1,9 @@
-#include "yosearchrec.h"
+#include "core/yosearchrec.h"
 
-#include "contextentry.h"
-#include "contextreg.h"
-#include "dictionaryset.h"
-#include "strutils.h"
+#include "core/contextentry.h"
+#include "core/contextreg.h"
+#include "core/dictionaryset.h"
+#include "core/strutils.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "linereplacer.h"
+#include "plaintext/linereplacer.h"
 
-#include "contextentries.h"
-#include "contextentry.h"
-#include "decisions.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/decisions.h"
 
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;

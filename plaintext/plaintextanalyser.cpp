@@ -1,16 +1,16 @@
-#include "plaintextanalyser.h"
+#include "plaintext/plaintextanalyser.h"
 
-#include "contextentries.h"
-#include "contextentry.h"
-#include "contextreg.h"
-#include "dictionaryset.h"
-#include "orderings.h"
-#include "strutils.h"
-#include "tdregex.h"
-#include "word2replace.h"
-#include "words2replace.h"
-#include "words2replaceindex.h"
-#include "yosearchrec.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/contextreg.h"
+#include "core/dictionaryset.h"
+#include "core/orderings.h"
+#include "core/strutils.h"
+#include "core/tdregex.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "core/words2replaceindex.h"
+#include "core/yosearchrec.h"
 
 TDOnFindWordE PlainTextProgress;
 bool PlainTextStop = false;

@@ -1,8 +1,8 @@
-#include "analysiscontroller.h"
+#include "review/analysiscontroller.h"
 
-#include "contextentries.h"
-#include "error.h"
-#include "plaintextanalyser.h"
+#include "core/contextentries.h"
+#include "core/error.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QCoreApplication>
 

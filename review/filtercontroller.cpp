@@ -1,8 +1,8 @@
-#include "filtercontroller.h"
+#include "review/filtercontroller.h"
 
-#include "contextentry.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentry.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
 
 void TDFilterController::SetCustom(bool on, const QString& text) {
     fCustomOn = on;

@@ -1,3 +1,3 @@
-#include "tdbutton.h"
+#include "widgets/tdbutton.h"
 
 TDButton::TDButton(QWidget* parent) : TDButtonCustom(parent) {}

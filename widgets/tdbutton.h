@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tdbuttoncolors.h"
-#include "tdbuttoncustom.h"
-#include "tdbuttonpainter.h"
+#include "widgets/tdbuttoncolors.h"
+#include "widgets/tdbuttoncustom.h"
+#include "widgets/tdbuttonpainter.h"
 
 // The custom button with all its settings published as properties.
 class TDButton : public TDButtonCustom {

@@ -1,4 +1,4 @@
-#include "tdbuttoncolors.h"
+#include "widgets/tdbuttoncolors.h"
 
 #include <QSignalBlocker>
 

@@ -1,7 +1,7 @@
-#include "tdbuttoncustom.h"
+#include "widgets/tdbuttoncustom.h"
 
-#include "tdbuttoncolors.h"
-#include "tdbuttonpainter.h"
+#include "widgets/tdbuttoncolors.h"
+#include "widgets/tdbuttonpainter.h"
 
 #include <QCursor>
 #include <QEnterEvent>

@@ -1,6 +1,6 @@
-#include "tdbuttonpainter.h"
+#include "widgets/tdbuttonpainter.h"
 
-#include "tdbuttoncolors.h"
+#include "widgets/tdbuttoncolors.h"
 
 TDButtonPainter::TDButtonPainter(QObject* parent) : QObject(parent), fColors(new TDButtonColors(this)) {
     connect(fColors, &TDButtonColors::Changed, this, &TDButtonPainter::Changed);

@@ -1,5 +1,5 @@
-#include "../core/testfiles.h"
-#include "runcli.h"
+#include "tests/cli/runcli.h"
+#include "tests/core/testfiles.h"
 
 #include <QFile>
 #include <QProcess>

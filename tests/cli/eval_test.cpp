@@ -1,4 +1,4 @@
-#include "../core/testfiles.h"
+#include "tests/core/testfiles.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

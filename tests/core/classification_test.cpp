@@ -1,9 +1,9 @@
-#include "contextentries.h"
-#include "contextentry.h"
-#include "dictionaryset.h"
-#include "word2replace.h"
-#include "words2replace.h"
-#include "yosearchrec.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/dictionaryset.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "core/yosearchrec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "dictionaryset.h"
-#include "error.h"
-#include "testfiles.h"
-#include "textfile.h"
+#include "core/dictionaryset.h"
+#include "core/error.h"
+#include "core/textfile.h"
+#include "tests/core/testfiles.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "contextentries.h"
-#include "contextentry.h"
-#include "orderings.h"
-#include "strutils.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/orderings.h"
+#include "core/strutils.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 //   + Он {все}-таки пришёл.    the marked occurrence is decided by that rule with that level
 //   - Мне {все} равно.         the marked occurrence is not decided by that rule
 
-#include "contextentries.h"
-#include "contextentry.h"
-#include "dictionaryset.h"
-#include "plaintextanalyser.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/dictionaryset.h"
+#include "core/words2replace.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "contextreg.h"
-#include "contextregs.h"
-#include "error.h"
-#include "tdregex.h"
-#include "testfiles.h"
+#include "core/contextreg.h"
+#include "core/contextregs.h"
+#include "core/error.h"
+#include "core/tdregex.h"
+#include "tests/core/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "../core/testfiles.h"
-#include "documentsaving.h"
-#include "documenttesting.h"
-#include "encodingdetection.h"
-#include "error.h"
-#include "filetypes.h"
-#include "recentfiles.h"
+#include "core/error.h"
+#include "documents/documentsaving.h"
+#include "documents/encodingdetection.h"
+#include "documents/filetypes.h"
+#include "documents/recentfiles.h"
+#include "tests/core/testfiles.h"
+#include "tests/documents/documenttesting.h"
 
 #include <QFileInfo>
 

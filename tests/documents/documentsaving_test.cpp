@@ -1,7 +1,7 @@
-#include "../core/testfiles.h"
-#include "documentsaving.h"
-#include "documenttesting.h"
-#include "error.h"
+#include "core/error.h"
+#include "documents/documentsaving.h"
+#include "tests/core/testfiles.h"
+#include "tests/documents/documenttesting.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 
 // Helpers shared by the document tests: fixtures, a small dictionary set, and one review of a document.
 
-#include "contextentries.h"
-#include "decisions.h"
-#include "dictionaryset.h"
-#include "document.h"
-#include "plaintextanalyser.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/decisions.h"
+#include "core/dictionaryset.h"
+#include "core/words2replace.h"
+#include "documents/document.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <QFile>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "../core/testfiles.h"
-#include "contextentries.h"
-#include "contextentry.h"
-#include "decisions.h"
-#include "documenttesting.h"
-#include "error.h"
-#include "replacementlist.h"
-#include "textfile.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/decisions.h"
+#include "core/error.h"
+#include "core/textfile.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "documents/replacementlist.h"
+#include "tests/core/testfiles.h"
+#include "tests/documents/documenttesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "../core/testfiles.h"
-#include "contextentry.h"
-#include "documentsaving.h"
-#include "documenttesting.h"
-#include "filereplacer.h"
-#include "filetypes.h"
+#include "core/contextentry.h"
+#include "documents/documentsaving.h"
+#include "documents/filereplacer.h"
+#include "documents/filetypes.h"
+#include "tests/core/testfiles.h"
+#include "tests/documents/documenttesting.h"
 
 #include <QDir>
 

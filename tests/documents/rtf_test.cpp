@@ -1,6 +1,6 @@
-#include "../core/testfiles.h"
-#include "error.h"
-#include "rtfdocument.h"
+#include "core/error.h"
+#include "documents/rtfdocument.h"
+#include "tests/core/testfiles.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "../core/testfiles.h"
-#include "error.h"
-#include "settingsfile.h"
+#include "core/error.h"
+#include "documents/settingsfile.h"
+#include "tests/core/testfiles.h"
 
 #include <gtest/gtest.h>
 

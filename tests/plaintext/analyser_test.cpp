@@ -1,10 +1,10 @@
-#include "contextentries.h"
-#include "contextentry.h"
-#include "dictionaryset.h"
-#include "error.h"
-#include "plaintextanalyser.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/dictionaryset.h"
+#include "core/error.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "contextentries.h"
-#include "contextentry.h"
-#include "decisions.h"
-#include "dictionaryset.h"
-#include "linereplacer.h"
-#include "plaintextanalyser.h"
-#include "word2replace.h"
-#include "words2replace.h"
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/decisions.h"
+#include "core/dictionaryset.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "plaintext/linereplacer.h"
+#include "plaintext/plaintextanalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with --gtest_also_run_disabled_tests --gtest_filter='*Gallery*'. The file goes to
 // $TARV_GALLERY_PNG, or /tmp/tdbutton.png.
 
-#include "tdbutton.h"
+#include "widgets/tdbutton.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "tdbutton.h"
+#include "widgets/tdbutton.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,5 +1,5 @@
-#include "tdbuttoncolors.h"
-#include "tdbuttonpainter.h"
+#include "widgets/tdbuttoncolors.h"
+#include "widgets/tdbuttonpainter.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
