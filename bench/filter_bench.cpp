@@ -10,7 +10,7 @@ namespace {
 void BM_FilterApply(benchmark::State& state) {
     BenchReview& r = BenchReview::Shared();
     TDFilterController filter;
-    filter.Flip(2048); // hide undecided
+    filter.Flip(TDFilterBit::Undecided); // hide undecided
     if (state.range(0))
         filter.SetCustom(true, QStringLiteral("небо над"));
     for (auto _ : state)

@@ -1,5 +1,7 @@
 #include "core/contextentry.h"
 
+#include "core/filterbits.h"
+
 #include "core/contextentries.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
@@ -21,40 +23,40 @@ QString TDContextEntry::FullString() const {
 }
 
 int TDContextEntry::GetFilterValue() const {
-    int bits = 0;
+    TDFilterBits bits;
     const TDWord2Replace* word = fEntries ? fEntries->Word2Replace() : nullptr;
     if (word)
-        bits |= word->Uniqueness() ? 1 : 2;
-    bits |= fIsYoInDoc ? 4 : 8;
+        bits |= word->Uniqueness() ? TDFilterBit::Unambiguous : TDFilterBit::Ambiguous;
+    bits |= fIsYoInDoc ? TDFilterBit::YoInDoc : TDFilterBit::EInDoc;
     switch (fReplaceLevel) {
     case 2:
-        bits |= 16;
+        bits |= TDFilterBit::Level2;
         break;
     case 1:
-        bits |= 32;
+        bits |= TDFilterBit::Level1;
         break;
     case -1:
-        bits |= 64;
+        bits |= TDFilterBit::LevelMinus1;
         break;
     case -2:
-        bits |= 128;
+        bits |= TDFilterBit::LevelMinus2;
         break;
     case 0:
-        bits |= 256;
+        bits |= TDFilterBit::Level0;
         break;
     default:
         break;
     }
     switch (fCheckedState) {
     case cbChecked:
-        bits |= 512;
+        bits |= TDFilterBit::Checked;
         break;
     case cbUnchecked:
-        bits |= 1024;
+        bits |= TDFilterBit::Unchecked;
         break;
     case cbGrayed:
-        bits |= 2048;
+        bits |= TDFilterBit::Undecided;
         break;
     }
-    return bits;
+    return bits.toInt();
 }

@@ -12,10 +12,6 @@
 #include "core/words2replaceindex.h"
 #include "core/yosearchrec.h"
 
-TDOnFindWordE PlainTextProgress;
-bool PlainTextStop = false;
-std::function<void()> PlainTextProcessEvents;
-
 const char16_t* const kWordPattern = u"(?<![а-яё])[А-я]*[Ее][А-я]*(?![а-яё0-9])";
 const char16_t* const kWordPatternWithYo = u"(?<![а-яё])[А-яЁё]*[ЕеЁё][А-яЁё]*(?![а-яё0-9])";
 
@@ -64,10 +60,21 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
 void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWords2Replace& groups,
                         TDContextEntries& entries, bool searchWithYo, int restriction, bool allRules,
                         const TDDictionarySet& dicts) {
+    TDRunOptions options;
+    options.SearchWordsWithYo = searchWithYo;
+    options.SearchOneTwo = restriction;
+    options.AllRules = allRules;
+    FindAllWordsInText(lines, words, groups, entries, options, dicts);
+}
+
+void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWords2Replace& groups,
+                        TDContextEntries& entries, const TDRunOptions& options, const TDDictionarySet& dicts,
+                        TDRunControl* control) {
+    const bool searchWithYo = options.SearchWordsWithYo;
     const TDRegex pattern(QString::fromUtf16(searchWithYo ? kWordPatternWithYo : kWordPattern));
     TDClassifySettings settings;
-    settings.Restriction = restriction;
-    settings.AllRules = allRules;
+    settings.Restriction = options.SearchOneTwo;
+    settings.AllRules = options.AllRules;
     settings.UseDefaultLevel = true;
     settings.RuleKeyLowerCase = true;
 
@@ -85,12 +92,14 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
 
     try {
         for (int i = 0; i < lines.size(); ++i) {
-            if (PlainTextProgress)
-                PlainTextProgress(nullptr, created, i, 0, 0, 0, skBegin);
-            if (PlainTextProcessEvents)
-                PlainTextProcessEvents();
-            if (PlainTextStop)
-                break;
+            if (control) {
+                if (control->OnFindWord)
+                    control->OnFindWord(nullptr, created, i, 0, 0, 0, skBegin);
+                if (control->OnIdle)
+                    control->OnIdle();
+                if (control->StopRequested())
+                    break;
+            }
             const QString& line = lines[i];
             if (line.contains(QLatin1String("<binary")))
                 continue;

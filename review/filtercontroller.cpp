@@ -9,17 +9,15 @@ void TDFilterController::SetCustom(bool on, const QString& text) {
     fCustomText = text;
 }
 
-void TDFilterController::Flip(int bit) {
-    if (bit <= 0)
-        return;
+void TDFilterController::Flip(TDFilterBit bit) {
     fEntryFilter ^= bit;
-    if (bit == 1 || bit == 2)
+    if (kFilterWordKinds.testFlag(bit))
         fWordFilter ^= bit;
 }
 
 void TDFilterController::Reset() {
-    fWordFilter = 3;
-    fEntryFilter = 4095;
+    fWordFilter = kFilterWordKinds;
+    fEntryFilter = kFilterAll;
     fCustomOn = false;
 }
 
@@ -27,13 +25,13 @@ int TDFilterController::Apply(TDWords2Replace& list) const {
     int visible = 0;
     QString full; // reused for the free-text test
     for (TDWord2Replace* w : list) {
-        const int wordValue = w->GetFilterValue();
+        const TDFilterBits wordValue = TDFilterBits::fromInt(w->GetFilterValue());
         const bool wordVisible = (fWordFilter & wordValue) == wordValue;
         w->SetVisible(wordVisible);
         int count = w->ContextEntries().Count();
         bool allHidden = true;
         for (TDContextEntry* e : w->ContextEntries()) {
-            const int value = e->GetFilterValue();
+            const TDFilterBits value = TDFilterBits::fromInt(e->GetFilterValue());
             bool pass = (fEntryFilter & value) == value;
             if (pass && fCustomOn) {
                 full.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/filterbits.h"
+
 #include <QString>
 
 class TDWords2Replace;
@@ -9,16 +11,16 @@ class TDWords2Replace;
 // view then reads it once.
 class TDFilterController {
 public:
-    // The word-kind bits 1 (unambiguous) and 2 (ambiguous); 3 shows both.
-    int WordFilter() const { return fWordFilter; }
-    // The twelve bits of an occurrence's filter value; 4095 shows everything.
-    int EntryFilter() const { return fEntryFilter; }
+    // The word-kind bits (unambiguous, ambiguous) that are shown.
+    TDFilterBits WordFilter() const { return fWordFilter; }
+    // The bits of an occurrence's filter value that are shown; kFilterAll shows everything.
+    TDFilterBits EntryFilter() const { return fEntryFilter; }
     // The free-text filter: on or off, and its text (matched exactly, letter case significant).
     bool CustomOn() const { return fCustomOn; }
     void SetCustom(bool on, const QString& text);
 
     // Flips the bit of a filter box (the word-kind bits flip in both masks).
-    void Flip(int bit);
+    void Flip(TDFilterBit bit);
     // Back to showing everything (masks only; see ShowAll for the model).
     void Reset();
 
@@ -29,8 +31,8 @@ public:
     static void ShowAll(TDWords2Replace& list);
 
 private:
-    int fWordFilter = 3;
-    int fEntryFilter = 4095;
+    TDFilterBits fWordFilter = kFilterWordKinds;
+    TDFilterBits fEntryFilter = kFilterAll;
     bool fCustomOn = false;
     QString fCustomText;
 };

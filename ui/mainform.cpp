@@ -1,5 +1,7 @@
 #include "ui/mainform.h"
 
+#include "review/sourcefactory.h"
+
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "core/dictionaryset.h"
@@ -105,18 +107,22 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
 
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
-    ApplyModeLayout();
 
-    // Settings, containers, user dictionaries.
+    // Settings, the review, user dictionaries.
     ReadSettings();
-    fWords2Replace.SetOnChangeCheckState(
-        [this](TDWord2Replace*, TDContextEntry*, TDCheckState) { ReviewChanged(); });
-    fMorfs2Replace.SetOnChangeCheckState(
-        [this](TDWord2Replace*, TDContextEntry*, TDCheckState) { ReviewChanged(); });
-    img_ShowPrevious->setVisible(fEnv.OleServer == osNone);
+    fSession = new TDReviewSession(CreateDocumentSource(fEnv.OleServer), nullptr, this);
+    ApplyModeLayout();
+    connect(fSession, &TDReviewSession::ListAboutToReset, this,
+            [this] { fListModel->SetList(nullptr, fSession->Grouped()); });
+    connect(fSession, &TDReviewSession::ListReset, this, &TMainForm::OnListReset);
+    connect(fSession, &TDReviewSession::RunStarted, this, &TMainForm::DoBeforeSearch);
+    connect(fSession, &TDReviewSession::RunProgress, this, &TMainForm::DoSearchProgress);
+    connect(fSession, &TDReviewSession::CommandDeferred, this, [this] {
+        lbl_StatusInfo->setText(QStringLiteral("анализ остановлен: команда выполняется после него"));
+    });
 
     LoadDictionaries();
-    if (fEnv.OleServer == osNone)
+    if (fSession->Source().OpensFiles())
         FillRecentMenu();
 
     // Geometry, then the search options.
@@ -125,9 +131,6 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     setGeometry(TDSettingsFile::MainFormGeometry(fSettings, screen, frameGeometry().size()));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);
 
-    if (fEnv.OleServer != osNone) {
-        // The host connection comes with the host adapters.
-    }
     UpdateStatusBar();
     ClearRunInfo();
 
@@ -138,11 +141,11 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
 TMainForm::~TMainForm() {
     fDestroying = true;
     qApp->removeEventFilter(this);
+    fListModel->SetList(nullptr, false);
     try {
         WriteSettings();
     } catch (const TDError& e) {
-        QMessageBox::critical(nullptr, QString::fromUtf8(kNoDocument).isEmpty() ? QString() : windowTitle(),
-                              e.Message());
+        QMessageBox::critical(nullptr, windowTitle(), e.Message());
     }
 }
 
@@ -173,11 +176,9 @@ void TMainForm::CreateActions() {
     // over the same document; elsewhere the commands stay out of the menu.
     act_ListOpen = new QAction(QStringLiteral("Открыть список замен"), this);
     act_ListOpen->setStatusTip(QStringLiteral("загрузить список замен"));
-    act_ListOpen->setVisible(fEnv.OleServer == osNone);
     connect(act_ListOpen, &QAction::triggered, this, &TMainForm::act_FileLoadDataExecute);
     act_ListSave = new QAction(QStringLiteral("Сохранить список замен"), this);
     act_ListSave->setStatusTip(QStringLiteral("сохранить список замен"));
-    act_ListSave->setVisible(fEnv.OleServer == osNone);
     act_ListSave->setEnabled(false); // enabled while the list holds word forms
     connect(act_ListSave, &QAction::triggered, this, &TMainForm::act_FileSaveDataExecute);
     act_OpenTest = new QAction(QStringLiteral("Открыть test.fb2"), this);
@@ -196,7 +197,7 @@ void TMainForm::CreateActions() {
 
     act_StopAnalyze = new QAction(QStringLiteral("стоп"), this);
     act_StopAnalyze->setVisible(false);
-    connect(act_StopAnalyze, &QAction::triggered, this, [this] { SetStopOperation(true); });
+    connect(act_StopAnalyze, &QAction::triggered, this, &TMainForm::StopAnalysis);
 
     act_ReplaceE = new QAction(QStringLiteral("Заменить "), this);
     act_ReplaceE->setStatusTip(QStringLiteral("Замена отмеченных вхождений"));
@@ -208,15 +209,17 @@ void TMainForm::CreateActions() {
 
     act_ListSortWordsByName = new QAction(QStringLiteral("по слову"), this);
     connect(act_ListSortWordsByName, &QAction::triggered, this, [this] {
-        ShownList().Sort(CompareWordsByName);
-        fFilter.Apply(ShownList());
-        RefreshList(false);
+        WhenIdle([this] {
+            fSession->SortWords(1);
+            RefreshList(false);
+        });
     });
     act_SortWordsByEntriesCount = new QAction(QStringLiteral("по числу словоформ"), this);
     connect(act_SortWordsByEntriesCount, &QAction::triggered, this, [this] {
-        ShownList().Sort(CompareWordsByEntryCount);
-        fFilter.Apply(ShownList());
-        RefreshList(false);
+        WhenIdle([this] {
+            fSession->SortWords(2);
+            RefreshList(false);
+        });
     });
     act_FilterRefresh = new QAction(QStringLiteral("Обновить"), this);
     act_FilterRefresh->setStatusTip(QStringLiteral("обновить фильтр"));
@@ -239,8 +242,8 @@ void TMainForm::CreateActions() {
     connect(act_SaveDuals, &QAction::triggered, this, &TMainForm::act_ListExportDualsExecute);
     act_FindCustomTextAgain = new QAction(QStringLiteral("Найти снова"), this);
     act_FindCustomTextAgain->setStatusTip(QStringLiteral("найти выделенный текст в документе Word"));
-    // It searches Word's document: without Word there is nothing to search.
-    act_FindCustomTextAgain->setEnabled(fEnv.OleServer == osWord);
+    // It searches the host's document: enabled when the source can (see ApplyModeLayout).
+    act_FindCustomTextAgain->setEnabled(false);
     connect(act_FindCustomTextAgain, &QAction::triggered, this, &TMainForm::act_FindCustomTextAgainExecute);
 
     act_RegExInfo = new QAction(QStringLiteral("RegEx информация"), this);
@@ -554,25 +557,26 @@ void TMainForm::CreateStatusBar() {
 }
 
 void TMainForm::ApplyModeLayout() {
-    const bool file = fEnv.OleServer == osNone;
-    const bool word = fEnv.OleServer == osWord;
-    const bool stories = fEnv.OleServer == osInDesign || fEnv.OleServer == osInCopy;
-    rdb_FindActiveStory->setVisible(stories);
-    rdb_FindAllStories->setVisible(stories);
+    const TDDocumentSource& source = fSession->Source();
+    rdb_FindActiveStory->setVisible(source.HasStories());
+    rdb_FindAllStories->setVisible(source.HasStories());
     for (QWidget* w : {static_cast<QWidget*>(lbl_Pages), static_cast<QWidget*>(lbl_PageCurrent),
                        static_cast<QWidget*>(lbl_PagesTotal)})
-        w->setVisible(word);
-    lbl_CurrentPage->setVisible(word);
-    act_FileOpen->setEnabled(file);
-    act_FileSave->setEnabled(file && fDocument.CommonFile().Count() > 0);
-    // The statistics rows of the information panel: hidden in file mode, where a run only shows
-    // the time, the speed and the bar.
+        w->setVisible(source.HasPages());
+    act_FileOpen->setEnabled(source.OpensFiles());
+    act_FileSave->setEnabled(source.CanSave());
+    act_FindCustomTextAgain->setEnabled(source.CanFindText());
+    act_ListOpen->setVisible(source.HasReplacementLists());
+    act_ListSave->setVisible(source.HasReplacementLists());
+    // The statistics rows of the information panel; the last two are the page rows.
     for (int i = 0; i < fInfoStatistics.size(); ++i) {
         const bool pageRow = i >= fInfoStatistics.size() - 2;
-        fInfoStatistics[i]->setVisible(pageRow ? word : !file);
+        fInfoStatistics[i]->setVisible(pageRow ? source.HasPages() : source.ReportsStatistics());
     }
     img_FB2->hide();
-    pnl_Controls->setVisible(!file);
+    img_ShowPrevious->setVisible(source.HasPreviousText());
+    // A file-mode window shows its controls once a document is open.
+    pnl_Controls->setVisible(!source.OpensFiles() || source.HasDocument());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -631,29 +635,36 @@ void TMainForm::AddRecent(const QString& fileName) {
 }
 
 bool TMainForm::FileOpen(const QString& fileName) {
-    if (fEnv.OleServer != osNone)
-        return false; // documents open through their host
+    if (fSession->Running()) {
+        // The run ends first; the document opens after it.
+        WhenIdle([this, fileName] { FileOpen(fileName); });
+        return false;
+    }
+    if (!fSession->Source().CanOpen(fileName)) {
+        ShowMessage(QMessageBox::Warning, QStringLiteral("Неизвестный тип файла"), QMessageBox::Ok);
+        return false;
+    }
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     if (!ConfirmDropChanges(QStringLiteral("Открыть другой документ без сохранения?")))
         return false;
-    if (!RunReported(
-            [&] { fDocument.FileOpen(absolute, [](qint64, qint64) { QCoreApplication::processEvents(); }); }))
+    if (!RunReported([&] {
+            fSession->OpenDocument(absolute, [](qint64, qint64) { QCoreApplication::processEvents(); });
+        }))
         return false;
-    // A new document starts a new review.
-    fDocumentChanged = false;
-    act_ListClearExecute(false);
-    fLastFolderOpened = fDocument.LastFolderOpened();
-    setWindowTitle(QDir::toNativeSeparators(absolute));
-    const TDFileType type = fDocument.FileTypeOpened();
+    TDDocument* document = fSession->Source().Document();
+    fLastFolderOpened = document ? document->LastFolderOpened() : QFileInfo(absolute).absolutePath();
+    setWindowTitle(fSession->Source().Caption());
+    const TDFileType type = document ? document->FileTypeOpened() : ftNone;
     img_FB2->setVisible(type == ftFB2);
     if (type == ftFB2 || type == ftXML || type == ftTXT)
-        lbl_Encoding->setText(fDocument.FileEncoding() == feUTF8 ? QStringLiteral("UTF-8")
+        lbl_Encoding->setText(document->FileEncoding() == feUTF8 ? QStringLiteral("UTF-8")
                                                                  : QStringLiteral("windows-1251"));
+    lbl_StatusInfo->clear();
     AddRecent(absolute);
-    act_FileSave->setEnabled(fDocument.CommonFile().Count() > 0);
-    if (!fDocument.Note().isEmpty())
-        ShowMessage(QMessageBox::Information, fDocument.Note(), QMessageBox::Ok);
-    if (fDocument.CommonFile().Count() > 0) {
+    act_FileSave->setEnabled(fSession->Source().CanSave());
+    if (document && !document->Note().isEmpty())
+        ShowMessage(QMessageBox::Information, document->Note(), QMessageBox::Ok);
+    if (fSession->Source().HasDocument()) {
         pnl_Controls->show();
         if (fSettings.DoSearchAfterOpen && !isVisible()) {
             show();
@@ -680,90 +691,101 @@ int TMainForm::GetSearchOneTwo() const {
     return one && two ? 3 : one ? 1 : two ? 2 : 0;
 }
 
-void TMainForm::SetStopOperation(bool value) {
-    fStopOperation = value;
-    if (value && fAnalysis.Running())
-        fAnalysis.Stop();
+void TMainForm::StopAnalysis() {
+    fSession->RequestStop();
 }
 
-void TMainForm::act_FindAllExecute() {
-    if (fAnalysis.Running())
-        return;
-    if (fEnv.OleServer != osNone) {
-        // The host branches run through the host adapters, which come in a later step.
-        ShowMessage(QMessageBox::Information,
-                    QStringLiteral("Анализ документа в этом режиме пока недоступен."), QMessageBox::Ok);
-        return;
-    }
-    DoBeforeSearch();
-    QCoreApplication::processEvents();
-    TDAnalysisController::Options options;
+TDRunOptions TMainForm::RunOptions() const {
+    TDRunOptions options;
     options.SearchWordsWithYo = GetSearchWordsWithYo();
     options.SearchOneTwo = GetSearchOneTwo();
     options.AllRules = GetAllRules();
-    auto connection =
-        connect(&fAnalysis, &TDAnalysisController::Progress, this, &TMainForm::DoSearchProgress);
-    const TDAnalysisController::Result result =
-        fAnalysis.Run(fDocument.CommonFile().Lines(), fWords2Replace, fMorfs2Replace, fEntries, options,
-                      GlobalDictionaries());
-    disconnect(connection);
+    options.WordSearchType = fWordSearchType;
+    return options;
+}
+
+const QStringList& TMainForm::CommonFile() const {
+    static const QStringList none;
+    const TDDocument* document = fSession->Source().Document();
+    return document ? document->CommonFile().Lines() : none;
+}
+
+void TMainForm::WhenIdle(const std::function<void()>& command) {
+    fSession->WhenIdle(command);
+}
+
+void TMainForm::act_FindAllExecute() {
+    if (fSession->Running())
+        return;
+    if (!fSession->Source().HasDocument()) {
+        ShowMessage(QMessageBox::Information,
+                    fSession->Source().Kind() == osNone
+                        ? QStringLiteral("Нет открытого документа.")
+                        : QStringLiteral("Анализ документа в этом режиме пока недоступен."),
+                    QMessageBox::Ok);
+        return;
+    }
+    const TDRunResult result = fSession->Analyse(RunOptions());
+    if (fDestroying)
+        return;
     if (result.Failed) {
         // A failed run leaves nothing half-done: the list is emptied and the search controls return.
-        act_ListClearExecute(false);
         QApplication::restoreOverrideCursor();
+        act_StopAnalyze->setVisible(false);
         pnl_Info->hide();
         grp_Search->show();
-        act_StopAnalyze->setVisible(false);
         lbl_StatusInfo->clear();
         ShowMessage(QMessageBox::Warning, result.Error, QMessageBox::Ok);
     } else {
         DoAfterSearch(result);
         ShowList();
     }
-    fNeedToSave = fEntries.Count() > 0;
     UpdateStatusBar();
     UpdateReplaceAction();
 }
 
-void TMainForm::DoBeforeSearch() {
+void TMainForm::DoBeforeSearch(int steps) {
     act_StopAnalyze->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lbl_StatusInfo->setText(QStringLiteral("нажмите Esc для отмены"));
-    fStopOperation = false;
     grp_Search->hide();
     btn_Replace->hide();
     ProgressBar->setValue(0);
     pnl_Info->show();
     ProgressBar->show();
-    ProgressBar->setMaximum(qMax(1, int(fDocument.CommonFile().Count())));
-    qint64 words = 0;
-    lbl_WordsCount->setText(Thousands(words));
-    lbl_ParagraphsCount->setText(Thousands(fDocument.CommonFile().Count()));
+    ProgressBar->setMaximum(qMax(1, steps));
+    lbl_WordsCount->setText(Thousands(0));
+    lbl_ParagraphsCount->setText(Thousands(steps));
+    QCoreApplication::processEvents();
 }
 
-void TMainForm::DoSearchProgress(int line, int lineCount, int added, qint64 elapsedMs) {
-    Q_UNUSED(lineCount);
-    ProgressBar->setValue(qMin(line, ProgressBar->maximum()));
+void TMainForm::DoSearchProgress(int step, int steps, int added, qint64 elapsedMs, int page) {
+    Q_UNUSED(steps);
+    ProgressBar->setValue(qMin(step, ProgressBar->maximum()));
     const double elapsed = double(elapsedMs) / 1000.0;
     lbl_TimeElapsed->setText(Clock(elapsed));
     const int p = ProgressBar->value();
     if (p > 0)
         lbl_TimeRemain->setText(Clock(ProgressBar->maximum() * elapsed / p - elapsed));
     if (elapsed > 0)
-        lbl_WordsPerSecond->setText(QString::asprintf("%5.1f", double(fEntries.Count()) / elapsed));
+        lbl_WordsPerSecond->setText(
+            QString::asprintf("%5.1f", double(fSession->Entries().Count()) / elapsed));
     lbl_WordsAdded->setText(QString::number(added));
+    if (page > 0)
+        lbl_CurrentPage->setText(QString::number(page));
 }
 
-void TMainForm::DoAfterSearch(const TDAnalysisController::Result& result) {
+void TMainForm::DoAfterSearch(const TDRunResult& result) {
     act_StopAnalyze->setVisible(false);
     QApplication::restoreOverrideCursor();
     lbl_StatusInfo->clear();
-    SetStopOperation(false);
     const double seconds = double(result.ElapsedMs) / 1000.0;
     QString speed;
     if (seconds > 0)
         speed = QStringLiteral("\rСкорость %1 слов в секунду.")
-                    .arg(QLocale().toString(double(fEntries.Count()) / seconds, 'f', 2).rightJustified(5));
+                    .arg(QLocale()
+                             .toString(double(fSession->Entries().Count()) / seconds, 'f', 2)
+                             .rightJustified(5));
     fLastRunMessage =
         QStringLiteral("Затрачено ") + QLocale().toString(seconds, 'g', 15) + QStringLiteral(" сек.") + speed;
     fLastRunMessage.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -772,7 +794,7 @@ void TMainForm::DoAfterSearch(const TDAnalysisController::Result& result) {
     btn_Replace->show();
     pnl_Info->hide();
     ShowMessage(QMessageBox::Information, fLastRunMessage, QMessageBox::Ok);
-    lbl_WordsTotal->setText(QString::number(fEntries.Count()));
+    lbl_WordsTotal->setText(QString::number(fSession->Entries().Count()));
 }
 
 void TMainForm::ClearRunInfo() {
@@ -782,38 +804,36 @@ void TMainForm::ClearRunInfo() {
 }
 
 void TMainForm::act_ListClearExecute(bool askUser) {
-    if (askUser &&
-        ShowMessage(QMessageBox::Question, QStringLiteral("Вы действительно хотите очистить список замен?"),
-                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    fListModel->SetList(nullptr, chk_Morfology->isChecked());
-    fWords2Replace.Clear();
-    fMorfs2Replace.Clear();
-    fEntries.Clear();
-    mem_EntryDetails->clear();
-    grp_Search->show();
-    grp_Filter->hide();
-    btn_Replace->hide();
-    grp_Sort->hide();
-    UpdateStatusBar();
-    ClearRunInfo();
-    fNeedToSave = false;
-    UpdateReplaceAction();
+    WhenIdle([this, askUser] {
+        if (askUser && ShowMessage(QMessageBox::Question,
+                                   QStringLiteral("Вы действительно хотите очистить список замен?"),
+                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        fSession->Clear();
+    });
 }
 
-void TMainForm::ReviewChanged() {
-    fNeedToSave = true;
+void TMainForm::OnListReset() {
+    // The session emptied or replaced its containers.
+    chk_Morfology->setChecked(fSession->Grouped());
+    mem_EntryDetails->clear();
+    fRegExInfo->Clear();
+    const bool any = fSession->Words2Replace().Count() > 0;
+    grp_Search->show();
+    grp_Filter->setVisible(any);
+    grp_Sort->setVisible(any);
+    btn_Replace->setVisible(any);
+    if (!any)
+        ClearRunInfo();
+    RefreshList(false);
+    UpdateReplaceAction();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The candidate list
 
-TDWords2Replace& TMainForm::ShownList() {
-    return chk_Morfology->isChecked() ? fMorfs2Replace : fWords2Replace;
-}
-
 void TMainForm::ShowList() {
-    fListModel->SetList(&ShownList(), chk_Morfology->isChecked());
+    fListModel->SetList(&fSession->ShownList(), fSession->Grouped());
 }
 
 void TMainForm::RefreshList(bool keepExpanded) {
@@ -825,7 +845,7 @@ void TMainForm::RefreshList(bool keepExpanded) {
                 expanded.insert(TDCandidateListModel::WordOf(idx));
         }
     }
-    fListModel->SetList(&ShownList(), chk_Morfology->isChecked());
+    fListModel->SetList(&fSession->ShownList(), fSession->Grouped());
     if (!expanded.isEmpty()) {
         vst_Main->setUpdatesEnabled(false);
         for (int i = 0; i < fListModel->rowCount(); ++i) {
@@ -839,23 +859,26 @@ void TMainForm::RefreshList(bool keepExpanded) {
 }
 
 void TMainForm::SortWords(int tag) {
-    ShownList().Sort(tag == 1 ? CompareWordsByName : CompareWordsByEntryCount);
-    fFilter.Apply(ShownList());
-    RefreshList(true);
+    WhenIdle([this, tag] {
+        fSession->SortWords(tag);
+        RefreshList(true);
+    });
 }
 
 void TMainForm::SortEntries(int tag) {
-    for (TDWord2Replace* w : ShownList())
-        w->ContextEntries().Sort(tag == 1 ? CompareEntriesByRule : CompareEntriesByTextYo);
-    fFilter.Apply(ShownList());
-    RefreshList(true);
+    WhenIdle([this, tag] {
+        fSession->SortEntries(tag);
+        RefreshList(true);
+    });
 }
 
 void TMainForm::SetGrouped(bool grouped) {
     chk_Morfology->setChecked(grouped);
-    fFilter.Apply(ShownList());
-    ShowList();
-    UpdateStatusBar();
+    WhenIdle([this, grouped] {
+        fSession->SetGrouped(grouped);
+        ShowList();
+        UpdateStatusBar();
+    });
 }
 
 void TMainForm::ExpandAll(bool expand) {
@@ -874,29 +897,18 @@ void TMainForm::OnCurrentChanged(const QModelIndex& current) {
     }
     ShowDetails(e);
     fRegExInfo->ShowEntry(e, GlobalDictionaries().ContextRegs);
+    fSession->Source().ShowOccurrence(*e);
     vst_Main->setFocus();
 }
 
 void TMainForm::ShowDetails(const TDContextEntry* e) {
-    QString word;
-    switch (e->ReplaceLevel()) {
-    case -2:
-    case -1:
-    case 0:
-        word = e->TextE();
-        break;
-    case 1:
-    case 2:
-    case kLevelUnambiguous:
-        word = e->TextYo();
-        break;
-    default:
-        break;
-    }
+    const QString word = WordOfLevel(*e);
     QString prefix;
-    const QStringList& lines = fDocument.CommonFile().Lines();
-    if (fShowPrevious && e->Line() >= 2 && e->Line() - 1 < lines.size())
-        prefix = lines[e->Line() - 1] + QLatin1Char('\n');
+    if (fShowPrevious) {
+        const QString previous = fSession->Source().PreviousText(*e);
+        if (!previous.isNull())
+            prefix = previous + QLatin1Char('\n');
+    }
     const QString before = e->Before();
     mem_EntryDetails->setPlainText(prefix + before + word + e->After());
     QTextCursor c(mem_EntryDetails->document());
@@ -926,21 +938,14 @@ void TMainForm::OnIconClicked(const QModelIndex& index) {
     if (index != vst_Main->currentIndex())
         return;
     TDContextEntry* e = TDCandidateListModel::EntryOf(index);
-    if (!e)
-        return;
-    const int level = e->ReplaceLevel();
-    if (level == 1 || level == 2)
-        e->SetCheckedState(cbChecked);
-    else if (level == -1 || level == -2)
-        e->SetCheckedState(cbUnchecked);
-    else
+    if (!e || !fSession->AcceptRating(*e))
         return;
     fListModel->RepaintAll();
     OnEntryChecked();
 }
 
 void TMainForm::OnEntryChecked() {
-    lbl_WordsNotChecked->setText(QString::number(fEntries.CheckedCount(cbGrayed, 1)));
+    lbl_WordsNotChecked->setText(QString::number(fSession->Entries().CheckedCount(cbGrayed, 1)));
 }
 
 void TMainForm::UpdateStatusBar() {
@@ -949,10 +954,11 @@ void TMainForm::UpdateStatusBar() {
     lbl_WordsInList->clear();
     lbl_WordsNotChecked->clear();
     lbl_WordsTotal->clear();
-    if (fEntries.Count() > 0) {
-        lbl_WordsInList->setText(QString::number(fEntries.VisibleCount(true)));
-        lbl_WordsNotChecked->setText(QString::number(fEntries.CheckedCount(cbGrayed, 1)));
-        lbl_WordsTotal->setText(QStringLiteral("[%1]").arg(fEntries.Count()));
+    const TDContextEntries& entries = fSession->Entries();
+    if (entries.Count() > 0) {
+        lbl_WordsInList->setText(QString::number(entries.VisibleCount(true)));
+        lbl_WordsNotChecked->setText(QString::number(entries.CheckedCount(cbGrayed, 1)));
+        lbl_WordsTotal->setText(QStringLiteral("[%1]").arg(entries.Count()));
     }
 }
 
@@ -1020,7 +1026,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat() && first) {
             switch (key->key()) {
             case Qt::Key_Escape:
-                SetStopOperation(true);
+                StopAnalysis();
                 return false;
             case Qt::Key_P:
                 if (!editing)
@@ -1047,22 +1053,27 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (fSession->Running()) {
+        // The window cannot go while the run is on the stack: the run stops, then the window closes.
+        event->ignore();
+        WhenIdle([this] { close(); });
+        return;
+    }
     if (!ConfirmDropChanges(QStringLiteral("Закрыть программу без сохранения?"))) {
         event->ignore();
         return;
     }
-    SetStopOperation(true);
     QMainWindow::closeEvent(event);
 }
 
 bool TMainForm::ConfirmDropChanges(const QString& question) {
-    if (!fDocumentChanged)
+    if (!fSession->DocumentChanged())
         return true;
     return ShowMessage(
                QMessageBox::Question,
                QStringLiteral("В документе «%1» сделаны замены, но он не сохранён (команда «Сохранить "
                               "как...»). ")
-                       .arg(QFileInfo(fDocument.FileName()).fileName()) +
+                       .arg(QFileInfo(fSession->Source().FileName()).fileName()) +
                    question,
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
@@ -1096,7 +1107,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (fEnv.OleServer == osNone && event->mimeData()->urls().size() == 1 &&
+    if (fSession->Source().Kind() == osNone && event->mimeData()->urls().size() == 1 &&
         event->mimeData()->urls()[0].isLocalFile())
         event->acceptProposedAction();
 }
@@ -1186,27 +1197,31 @@ void TMainForm::FilterBoxClicked(QCheckBox* box) {
             b->setVisible(on);
         grp_Filter->setFixedHeight(on ? 255 : 170);
     }
-    fFilter.Flip(bit);
+    fSession->Filter().Flip(TDFilterBit(bit));
     if (!fAltPressed)
         act_FilterApplyExecute();
 }
 
 void TMainForm::act_FilterApplyExecute() {
-    fFilter.SetCustom(edt_FilterCustom->property("tag").toInt() == 1, edt_FilterCustom->text());
-    fFilter.Apply(ShownList());
-    RefreshList(true);
+    WhenIdle([this] {
+        fSession->Filter().SetCustom(edt_FilterCustom->property("tag").toInt() == 1,
+                                     edt_FilterCustom->text());
+        fSession->ApplyFilter();
+        RefreshList(true);
+    });
 }
 
 void TMainForm::act_FilterClearExecute() {
-    TDFilterController::ShowAll(ShownList());
-    fFilter.Reset();
     for (QCheckBox* b : fFilterChecks) {
         const QSignalBlocker block(b);
         b->setChecked(true);
     }
     edt_FilterCustom->setProperty("tag", 0);
     btn_FilterCustomApply->SetDowned(false);
-    RefreshList(true);
+    WhenIdle([this] {
+        fSession->ClearFilter();
+        RefreshList(true);
+    });
 }
 
 void TMainForm::ToggleCustomFilter() {
@@ -1264,38 +1279,17 @@ void TMainForm::act_ListChangeCheckStateExecute(int tag) {
             }
         }
     }
-    for (TDContextEntry* e : targets) {
-        if (tag == 1) {
-            e->SetCheckedState(cbChecked);
-        } else if (tag == -1) {
-            e->SetCheckedState(cbUnchecked);
-        } else {
-            const int level = e->ReplaceLevel();
-            e->SetCheckedState(level == 1 || level == 2     ? cbChecked
-                               : level == -1 || level == -2 ? cbUnchecked
-                                                            : cbGrayed);
-        }
-    }
+    fSession->ApplyBulkDecision(targets, TDBulkDecision(tag));
     fListModel->RepaintAll();
     OnEntryChecked();
 }
 
 void TMainForm::act_ListAgreeWithSuggestionExecute() {
     const QModelIndex focused = vst_Main->currentIndex();
-    if (!focused.isValid())
-        return;
-    TDWord2Replace* w = TDCandidateListModel::WordOf(focused);
+    TDWord2Replace* w = focused.isValid() ? TDCandidateListModel::WordOf(focused) : nullptr;
     if (!w)
         return;
-    for (TDContextEntry* e : w->ContextEntries()) {
-        if (!e->Visible())
-            continue;
-        const int level = e->ReplaceLevel();
-        if (level == 1 || level == 2)
-            e->SetCheckedState(cbChecked);
-        else if (level == -1 || level == -2)
-            e->SetCheckedState(cbUnchecked);
-    }
+    fSession->AgreeWithSuggestion(*w);
     fListModel->RepaintAll();
     OnEntryChecked();
 }
@@ -1304,56 +1298,29 @@ void TMainForm::act_ListAgreeWithSuggestionExecute() {
 // Replacement
 
 void TMainForm::UpdateReplaceAction() {
-    act_ReplaceE->setEnabled(fWords2Replace.Count() > 0 && fEnv.OleServer == osNone);
-    act_ListSave->setEnabled(fWords2Replace.Count() > 0);
+    const bool any = fSession->Words2Replace().Count() > 0;
+    act_ReplaceE->setEnabled(any);
+    act_ListSave->setEnabled(any);
 }
 
 void TMainForm::act_ReplaceEExecute() {
-    if (fWords2Replace.Count() == 0)
+    if (fSession->Words2Replace().Count() == 0)
         return;
-    if (fEnv.OleServer != osNone) {
-        ShowMessage(QMessageBox::Information, QStringLiteral("Замена в этом режиме пока недоступна."),
-                    QMessageBox::Ok);
-        return;
-    }
-    // A loaded list knows where its occurrences are only when it was saved with their places; and it
-    // can only be replaced in the document it was made from.
-    if (fDocument.CommonFile().Count() == 0) {
-        ShowMessage(QMessageBox::Information,
-                    QStringLiteral("Нет открытого документа: откройте документ, к которому относится список "
-                                   "замен, и повторите замену."),
-                    QMessageBox::Ok);
-        return;
-    }
-    int withoutPlace = 0;
-    int toChange = 0;
-    for (const TDContextEntry* e : fEntries) {
-        if (!e->Visible() || !NeedsChange(*e))
-            continue;
-        ++toChange;
-        if (!HasDocumentPlace(*e))
-            ++withoutPlace;
-    }
-    if (toChange > 0 && withoutPlace == toChange) {
-        ShowMessage(
-            QMessageBox::Warning,
-            QStringLiteral("В списке замен нет положений вхождений в документе (список записан без "
-                           "них), поэтому заменить их в файле нельзя. Проведите анализ текста заново."),
-            QMessageBox::Ok);
+    if (fSession->Running()) {
+        WhenIdle([this] { act_ReplaceEExecute(); });
         return;
     }
     if (chk_Morfology->isChecked())
-        SetGrouped(true);
+        fSession->SetGrouped(true);
     pnl_Info->show();
     ProgressBar->show();
     grp_Filter->hide();
     grp_Sort->hide();
-    ProgressBar->setMaximum(qMax(1, fEntries.Count()));
+    ProgressBar->setMaximum(qMax(1, fSession->Entries().Count()));
     QElapsedTimer timer;
     timer.start();
     qint64 lastEvents = -1000;
-    TDFileReplacer replacer;
-    replacer.OnProgress = [&](int done, int total) {
+    auto progress = [&](int done, int total) {
         ProgressBar->setValue(done);
         if (timer.elapsed() - lastEvents >= 40 || done == total) {
             lastEvents = timer.elapsed();
@@ -1364,24 +1331,28 @@ void TMainForm::act_ReplaceEExecute() {
             QCoreApplication::processEvents();
         }
     };
+    TDReplaceReport report;
+    QString failure;
     try {
-        replacer.Replace(fDocument, fEntries);
+        report = fSession->Replace(progress);
     } catch (const TDError& e) {
-        ShowMessage(QMessageBox::Warning, e.Message(), QMessageBox::Ok);
+        failure = e.Message();
     }
     pnl_Info->hide();
     grp_Filter->show();
     grp_Sort->show();
+    if (!failure.isEmpty()) {
+        ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
+        return;
+    }
     fListModel->RepaintAll();
-    if (replacer.Changed() > 0)
-        fDocumentChanged = true;
-    lbl_StatusInfo->setText(QStringLiteral("заменено вхождений: %1").arg(replacer.Changed()));
-    const int misplaced = replacer.Skipped() - withoutPlace;
+    lbl_StatusInfo->setText(QStringLiteral("заменено вхождений: %1").arg(report.Changed));
     QStringList problems;
-    if (misplaced > 0)
-        problems << QStringLiteral("%1 — в документе на их месте уже другой текст").arg(misplaced);
-    if (withoutPlace > 0)
-        problems << QStringLiteral("%1 — в списке замен нет их положения в документе").arg(withoutPlace);
+    if (report.Misplaced > 0)
+        problems << QStringLiteral("%1 — в документе на их месте уже другой текст").arg(report.Misplaced);
+    if (report.WithoutPlace > 0)
+        problems
+            << QStringLiteral("%1 — в списке замен нет их положения в документе").arg(report.WithoutPlace);
     if (!problems.isEmpty())
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("Не заменено вхождений: ") + problems.join(QStringLiteral("; ")) +
@@ -1393,17 +1364,18 @@ void TMainForm::act_ReplaceEExecute() {
 // Saving the document
 
 void TMainForm::act_FileSaveExecute() {
-    if (fEnv.OleServer != osNone || fDocument.FileName().isEmpty())
+    TDDocument* document = fSession->Source().Document();
+    if (!document || !fSession->Source().CanSave())
         return;
-    fSaveEncoding = fDocument.FileEncoding();
-    const TDSaveChoice choice = TDSaveAsDialog::Choose(fDocument.FileName(), fDocument.FileTypeOpened(),
-                                                       fDocument.FileEncoding(), fLastFolderOpened, this);
+    fSaveEncoding = document->FileEncoding();
+    const TDSaveChoice choice = TDSaveAsDialog::Choose(document->FileName(), document->FileTypeOpened(),
+                                                       document->FileEncoding(), fLastFolderOpened, this);
     if (!choice.Accepted)
         return;
     fSaveEncoding = choice.Encoding;
     const QString target = choice.TargetFileName;
     // The opened file stays as it was: the document is always written to a new file.
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(fDocument.FileName()).absoluteFilePath()) {
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(document->FileName()).absoluteFilePath()) {
         ShowMessage(QMessageBox::Warning,
                     QStringLiteral("«%1» — это открытый документ; исправленный текст записывается в новый "
                                    "файл. Выберите другое имя.")
@@ -1411,10 +1383,10 @@ void TMainForm::act_FileSaveExecute() {
                     QMessageBox::Ok);
         return;
     }
-    const TDSavePlan plan = NewStyleSavePlan(fDocument.FileEncoding(), fSaveEncoding, choice.TypeIndex);
-    if (!RunReported([&] { SaveDocument(fDocument, target, plan); }))
+    const TDSavePlan plan = NewStyleSavePlan(document->FileEncoding(), fSaveEncoding, choice.TypeIndex);
+    if (!RunReported([&] { SaveDocument(*document, target, plan); }))
         return;
-    fDocumentChanged = false;
+    fSession->SetDocumentChanged(false);
     lbl_StatusInfo->setText(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
 }
 
@@ -1459,10 +1431,7 @@ QString TMainForm::ChooseFile(const TDFileChoice& choice) {
 }
 
 QString TMainForm::ListNameOfDocument() const {
-    // The list of a document sits beside it under the same name; a Word document will name its own.
-    if (fEnv.OleServer != osNone || fDocument.FileName().isEmpty())
-        return QString();
-    return SaveFileName(fDocument.FileName(), QStringLiteral(".wtr"));
+    return fSession->Source().ListFileName();
 }
 
 namespace {
@@ -1485,7 +1454,7 @@ const QStringList& ListFilters() {
 } // namespace
 
 void TMainForm::act_FileSaveDataExecute() {
-    if (fWords2Replace.Count() == 0)
+    if (fSession->Words2Replace().Count() == 0)
         return;
     TDFileChoice choice;
     choice.Save = true;
@@ -1502,9 +1471,8 @@ void TMainForm::act_FileSaveDataExecute() {
     const QString fileName = SaveFileName(chosen, QStringLiteral(".wtr"));
     fSettings.LastOpenedWTRFolder = QFileInfo(fileName).absolutePath();
     repaint();
-    if (!RunReported([&] { SaveReplacementList(fWords2Replace, fileName); }))
+    if (!RunReported([&] { fSession->SaveList(fileName); }))
         return;
-    fNeedToSave = false;
     lbl_StatusInfo->setText(QStringLiteral("список замен сохранён: %1").arg(QFileInfo(fileName).fileName()));
 }
 
@@ -1530,10 +1498,12 @@ void TMainForm::act_FileLoadDataExecute() {
     WTRFileOpen(absolute);
 }
 
-bool TMainForm::WTRFileOpen(const QString& AFileName) {
-    if (fAnalysis.Running())
+bool TMainForm::WTRFileOpen(const QString& fileName) {
+    if (fSession->Running()) {
+        WhenIdle([this, fileName] { WTRFileOpen(fileName); });
         return false;
-    if (fNeedToSave && fWords2Replace.Count() > 0 &&
+    }
+    if (fSession->NeedToSave() && fSession->Words2Replace().Count() > 0 &&
         ShowMessage(QMessageBox::Question,
                     QStringLiteral("Решения по текущему списку замен не сохранены. Заменить его загружаемым "
                                    "списком?"),
@@ -1541,37 +1511,12 @@ bool TMainForm::WTRFileOpen(const QString& AFileName) {
         return false;
     repaint();
     QCoreApplication::processEvents();
-    // The view lets go of the model before it is replaced.
-    fListModel->SetList(nullptr, false);
     bool loaded = false;
-    RunReported([&] { loaded = ::WTRFileOpen(AFileName, fWords2Replace, fMorfs2Replace, fEntries); });
+    RunReported([&] { loaded = fSession->LoadList(fileName); });
     if (loaded) {
-        // The list has no morphology groups: it is shown by word form.
-        chk_Morfology->setChecked(false);
-        mem_EntryDetails->clear();
-        fRegExInfo->Clear();
-        const bool any = fWords2Replace.Count() > 0;
-        grp_Search->setVisible(true);
-        grp_Filter->setVisible(any);
-        grp_Sort->setVisible(any);
-        btn_Replace->setVisible(any);
         pnl_Controls->show();
-        fNeedToSave = fEntries.Count() > 0;
-        // The list may have been saved after its replacements: what the document holds now decides.
-        if (fEnv.OleServer == osNone)
-            TDLineReplacer::ReadYoInDoc(fDocument.CommonFile().Lines(), fEntries);
-        // The list keeps what its review showed: a word form stays in view while one of its occurrences
-        // is (or when it has none).
-        for (TDWord2Replace* w : fWords2Replace) {
-            int visible = 0;
-            for (const TDContextEntry* e : w->ContextEntries())
-                visible += e->Visible() ? 1 : 0;
-            w->SetVisibleCount(visible);
-            w->SetVisible(visible > 0 || w->ContextEntries().Count() == 0);
-        }
+        lbl_StatusInfo->clear();
     }
-    RefreshList(false);
-    UpdateReplaceAction();
     return loaded;
 }
 
@@ -1582,13 +1527,14 @@ void TMainForm::act_ListExportDualsExecute() {
     if (chosen.isEmpty())
         return;
     const QString fileName = SaveFileName(chosen, QStringLiteral(".txt"));
-    if (RunReported([&] { ExportDuals(fEntries, fileName); }))
+    if (RunReported([&] { fSession->ExportDuals(fileName); }))
         ShowMessage(QMessageBox::Information, QStringLiteral("Готово."), QMessageBox::Ok);
 }
 
 void TMainForm::act_FindCustomTextAgainExecute() {
-    if (fEnv.OleServer != osWord)
+    if (!fSession->Source().CanFindText())
         return;
-    ShowMessage(QMessageBox::Information, QStringLiteral("Поиск в документе Word пока недоступен."),
-                QMessageBox::Ok);
+    const QString text = mem_EntryDetails->textCursor().selectedText();
+    if (!text.isEmpty())
+        fSession->Source().FindText(text);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/contextentries.h"
+#include "core/runoptions.h"
 #include "core/types.h"
 #include "core/userdictionary.h"
 #include "core/words2replace.h"
 #include "documents/document.h"
 #include "documents/settingsfile.h"
-#include "review/analysiscontroller.h"
 #include "review/filtercontroller.h"
+#include "review/reviewsession.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,8 +58,8 @@ public:
     bool FileOpen(const QString& fileName);
     // "Анализ текста": runs the analysis of the document source.
     void act_FindAllExecute();
-    // The stop request.
-    void SetStopOperation(bool value);
+    // The stop request: the run in progress ends at its next step.
+    void StopAnalysis();
     // "Очистить": with askUser, asks first.
     void act_ListClearExecute(bool askUser);
 
@@ -67,18 +68,18 @@ public:
     void SetSearchWordsWithYo(bool value);
     int GetSearchOneTwo() const;
     bool GetAllRules() const { return fAllRules; }
+    // The options of the next run, as the controls and the options dialog set them.
+    TDRunOptions RunOptions() const;
 
-    // The containers of the review.
-    TDWords2Replace& Words2Replace() { return fWords2Replace; }
-    TDWords2Replace& Morfs2Replace() { return fMorfs2Replace; }
-    TDContextEntries& Entries() { return fEntries; }
-    const QStringList& CommonFile() const { return fDocument.CommonFile().Lines(); }
-    // The document of file mode.
-    TDDocument& Document() { return fDocument; }
-    // The review holds changes no replacement list has saved.
-    bool NeedToSave() const { return fNeedToSave; }
-    // The analysis run of the window (its progress signal tells when lines are done).
-    TDAnalysisController& Analysis() { return fAnalysis; }
+    // The review the window shows.
+    TDReviewSession& Session() { return *fSession; }
+    // Shortcuts into the session.
+    TDWords2Replace& Words2Replace() { return fSession->Words2Replace(); }
+    TDContextEntries& Entries() { return fSession->Entries(); }
+    // The lines of the file-mode document (empty in the host modes).
+    const QStringList& CommonFile() const;
+    // The review holds decisions no replacement list has saved.
+    bool NeedToSave() const { return fSession->NeedToSave(); }
     // The text of the last statistics message.
     const QString& LastRunMessage() const { return fLastRunMessage; }
 
@@ -142,7 +143,7 @@ public:
     // a list into the review, replacing it, and returns whether it did.
     void act_FileSaveDataExecute();
     void act_FileLoadDataExecute();
-    bool WTRFileOpen(const QString& AFileName);
+    bool WTRFileOpen(const QString& fileName);
     // "Сохранить неоднозначные" (developer): the ambiguous occurrences as a tab-separated text file.
     void act_ListExportDualsExecute();
     // "Найти снова" (F3): looks up the selected details text in Word's document; only in Word mode.
@@ -150,7 +151,7 @@ public:
     // The settings as the window holds them (written at exit).
     const TDSettings& Settings() const { return fSettings; }
     // The document holds replacements that no "Сохранить как..." has written yet.
-    bool DocumentChanged() const { return fDocumentChanged; }
+    bool DocumentChanged() const { return fSession->DocumentChanged(); }
 
     // The filter: apply it to the shown list, show everything again ("Отмена"), the click on a filter
     // box (its tag is its bit), the free-text toggle.
@@ -158,7 +159,7 @@ public:
     void act_FilterClearExecute();
     void FilterBoxClicked(QCheckBox* box);
     void ToggleCustomFilter();
-    const TDFilterController& Filter() const { return fFilter; }
+    const TDFilterController& Filter() const { return fSession->Filter(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,16 +190,17 @@ private:
     void AddRecent(const QString& fileName);
     void ShowList();
     void RefreshList(bool keepExpanded);
-    void DoBeforeSearch();
-    void DoAfterSearch(const TDAnalysisController::Result& result);
-    void DoSearchProgress(int line, int lineCount, int added, qint64 elapsedMs);
+    void DoBeforeSearch(int steps);
+    void DoAfterSearch(const TDRunResult& result);
+    void DoSearchProgress(int step, int steps, int added, qint64 elapsedMs, int page);
+    // Runs a command that changes the review now, or after the run in progress has stopped.
+    void WhenIdle(const std::function<void()>& command);
     void ClearRunInfo();
-    void ReviewChanged();
+    void OnListReset();
     void OnCurrentChanged(const QModelIndex& current);
     void OnIconClicked(const QModelIndex& index);
     void OnEntryChecked();
     void ShowDetails(const TDContextEntry* entry);
-    TDWords2Replace& ShownList();
     QWidget* CreateFilterGroup();
     void FilterRatingPressed(QCheckBox* box, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     void FilterRatingReleased(QCheckBox* box);
@@ -206,25 +208,17 @@ private:
     Environment fEnv;
     TDSettings fSettings;
     TDUserDictionaries fUserDictionaries;
-    TDWords2Replace fWords2Replace;
-    TDWords2Replace fMorfs2Replace;
-    TDContextEntries fEntries;
-    TDDocument fDocument;
+    TDReviewSession* fSession = nullptr;
     QString fLastFolderOpened;
-    bool fNeedToSave = false;
-    bool fDocumentChanged = false;
     bool fShowEntriesCount = true; // the list shows the counts from the start
     int fWordSearchType = 2;       // the Word search type: 2 at every start
     TDFileEncoding fSaveEncoding = feNone;
     bool fAllRules = false;
     bool fShowPrevious = false;
-    bool fStopOperation = false;
     bool fDestroying = false;
     int fMessageBoxAnswer = -1;
     QString fLastRunMessage;
     QString fLastMessage;
-    TDAnalysisController fAnalysis;
-    TDFilterController fFilter;
     Tfrm_RegExInfo* fRegExInfo = nullptr;
     void DockRegExInfo();
     void UpdateReplaceAction();

@@ -20,14 +20,6 @@ protected:
         dicts.Duals.AddLine(QStringLiteral("где\t0")); // a made-up entry to see how words are cut
         dicts.Morphology.AddLine(QStringLiteral("ёлка\tёлк"));
         dicts.Morphology.AddLine(QStringLiteral("ёлки\tёлк"));
-        PlainTextProgress = nullptr;
-        PlainTextProcessEvents = nullptr;
-        PlainTextStop = false;
-    }
-    void TearDown() override {
-        PlainTextProgress = nullptr;
-        PlainTextProcessEvents = nullptr;
-        PlainTextStop = false;
     }
 
     void Scan(const QStringList& lines, bool withYo = false, int restriction = 3, bool allRules = false) {
@@ -177,19 +169,25 @@ TEST_F(Analyser, RuleInformationAndDefaultLevel) {
 
 TEST_F(Analyser, ProgressStopAndAppending) {
     QList<int> lineIds;
-    PlainTextProgress = [&](QObject*, int added, int id, int, int, int, TDSearchKind kind) {
+    int idles = 0;
+    TDRunControl control;
+    control.OnFindWord = [&](QObject*, int added, int id, int, int, int, TDSearchKind kind) {
         lineIds << id;
         EXPECT_EQ(kind, skBegin);
         EXPECT_EQ(added, id); // one entry per line below
         if (id == 2)
-            PlainTextStop = true;
+            control.RequestStop();
     };
-    Scan({QStringLiteral("еще"), QStringLiteral("еще"), QStringLiteral("еще"), QStringLiteral("еще")});
+    control.OnIdle = [&] {
+        ++idles;
+    };
+    FindAllWordsInText(
+        {QStringLiteral("еще"), QStringLiteral("еще"), QStringLiteral("еще"), QStringLiteral("еще")}, words,
+        groups, entries, TDRunOptions(), dicts, &control);
     EXPECT_EQ(lineIds, QList<int>({0, 1, 2}));
+    EXPECT_EQ(idles, 3);
     EXPECT_EQ(entries.Count(), 2);
 
-    PlainTextStop = false;
-    PlainTextProgress = nullptr;
     Scan({QStringLiteral("Еще")}); // a new run adds to what is there
     EXPECT_EQ(entries.Count(), 3);
     EXPECT_EQ(words.Count(), 1);

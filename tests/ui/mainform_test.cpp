@@ -226,7 +226,7 @@ TEST(MainForm, EscDuringARunKeepsWhatWasFound) {
     w.form->show();
     bool sent = false;
     // Esc is pressed (and released) once the run has analysed some lines.
-    QObject::connect(&w->Analysis(), &TDAnalysisController::Progress, [&](int line, int, int, qint64) {
+    QObject::connect(&w->Session(), &TDReviewSession::RunProgress, [&](int line, int, int, qint64, int) {
         if (sent || line == 0)
             return;
         sent = true;
@@ -392,7 +392,7 @@ TEST(MainFormFilter, BoxesGroupHeightAltIsolationAndReset) {
     for (const char* name : {"chk_FilterR2", "chk_FilterR1", "chk_FilterR1no", "chk_FilterR2no"})
         EXPECT_FALSE(w.Find<QCheckBox>(name)->isChecked()) << name;
     EXPECT_TRUE(r0->isChecked());
-    EXPECT_EQ(w->Filter().EntryFilter() & (16 | 32 | 64 | 128 | 256), 256);
+    EXPECT_EQ((w->Filter().EntryFilter() & TDFilterBits::fromInt(16 | 32 | 64 | 128 | 256)).toInt(), 256);
     EXPECT_EQ(VisibleOccurrences(model), 2); // the two «все» rated 0
     ClickBox(r0, Qt::AltModifier);
     QApplication::processEvents();

@@ -60,13 +60,13 @@ TEST_F(Filter, BoxesHideByKindRatingAndDecision) {
     for (const Case& c : cases) {
         filter.Reset();
         for (int bit : c.flipped)
-            filter.Flip(bit);
+            filter.Flip(TDFilterBit(bit));
         filter.Apply(words);
         EXPECT_EQ(Visible(), c.visible) << c.flipped.size();
     }
     // A word form all of whose occurrences are hidden disappears; counts follow.
     filter.Reset();
-    filter.Flip(2048);
+    filter.Flip(TDFilterBit::Undecided);
     filter.Apply(words);
     EXPECT_FALSE(Word(QStringLiteral("все"))->Visible());
     EXPECT_EQ(Word(QStringLiteral("все"))->VisibleCount(), 0);
@@ -94,14 +94,14 @@ TEST_F(Filter, FreeTextIsCaseSensitiveInTheESpelling) {
 }
 
 TEST_F(Filter, ShowAllUndoesEverything) {
-    filter.Flip(1);
-    filter.Flip(2048);
+    filter.Flip(TDFilterBit::Unambiguous);
+    filter.Flip(TDFilterBit::Undecided);
     filter.Apply(words);
     TDFilterController::ShowAll(words);
     filter.Reset();
     EXPECT_EQ(Visible().size(), 5);
     EXPECT_EQ(Word(QStringLiteral("все"))->VisibleCount(), 2);
-    EXPECT_EQ(filter.EntryFilter(), 4095);
-    EXPECT_EQ(filter.WordFilter(), 3);
+    EXPECT_EQ(filter.EntryFilter(), kFilterAll);
+    EXPECT_EQ(filter.WordFilter(), kFilterWordKinds);
     EXPECT_FALSE(filter.CustomOn());
 }

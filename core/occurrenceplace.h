@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/types.h"
+
+#include <variant>
+
+class TDContextEntry;
+
+// A place in a document held as lines: the 0-based line and the 1-based position of the word in it.
+struct TDLinePlace {
+    int Line = 0;
+    int Position = 0;
+    bool operator==(const TDLinePlace&) const = default;
+};
+
+// A place in a Word document as the host lays it out: page, line and column, all 1-based.
+struct TDPagePlace {
+    int Page = 0;
+    int Line = 0;
+    int Column = 0;
+    bool operator==(const TDPagePlace&) const = default;
+};
+
+// A place in an InDesign or InCopy story: the story, the paragraph in it and the found text's index.
+struct TDStoryPlace {
+    int Story = 0;
+    int Paragraph = 0;
+    int Character = 0;
+    bool operator==(const TDStoryPlace&) const = default;
+};
+
+// Where an occurrence stands; empty when it does not know (a list read without places).
+using TDOccurrencePlace = std::variant<std::monostate, TDLinePlace, TDPagePlace, TDStoryPlace>;
+
+// The place of an occurrence found in a document of the given source. The occurrence keeps the
+// fields that replacement lists store (Line, ChID, IDID, StoryID, Page, Column); this gives them
+// their meaning for that source.
+TDOccurrencePlace PlaceOf(const TDContextEntry& entry, TDOleServer source);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/types.h"
+
+#include <functional>
+
+// The handle of one analysis run, given to the analyser by its caller: progress goes out through it
+// and a stop request comes in. Everything runs on one thread; the analyser reads the request between
+// its steps.
+class TDRunControl {
+public:
+    // Called once per step (a line, a paragraph, a found word) with the occurrences made so far and
+    // where the run stands.
+    TDOnFindWordE OnFindWord;
+    // Called between steps so that a window can handle pending events (and so a stop request).
+    std::function<void()> OnIdle;
+
+    // Asks the run to end before its next step.
+    void RequestStop() { fStopRequested = true; }
+    // A stop was asked for.
+    bool StopRequested() const { return fStopRequested; }
+
+private:
+    bool fStopRequested = false;
+};

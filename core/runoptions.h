@@ -1,0 +1,16 @@
+#pragma once
+
+// What an analysis run looks for and how its results are decided automatically. One value travels
+// from the window or the command line down to the classification of every source.
+struct TDRunOptions {
+    // 1 unambiguous words only, 2 ambiguous words only, 3 both.
+    int SearchOneTwo = 3;
+    // Also words already written with «ё» (a rejected one can become «е» again).
+    bool SearchWordsWithYo = false;
+    // Try every context rule for «всё» instead of stopping at the first that decides.
+    bool AllRules = false;
+    // The lowest level of an ambiguous word that automatic decisions take as «ё» (1 or 2).
+    int MinLevel = 1;
+    // How a Word document is searched: 1 one pattern per word form, 2 the four passes.
+    int WordSearchType = 2;
+};

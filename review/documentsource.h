@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/occurrenceplace.h"
+#include "core/runcontrol.h"
+#include "core/runoptions.h"
+#include "core/types.h"
+#include "review/replacereport.h"
+
+#include <QString>
+
+#include <functional>
+
+class TDContextEntries;
+class TDContextEntry;
+class TDDictionarySet;
+class TDDocument;
+class TDWords2Replace;
+
+// Where the text of a review comes from and where its decided letters go: a file that the program
+// holds itself, or a document open in a host application. The review session and the window ask the
+// source; what differs between the sources lives in their implementations.
+class TDDocumentSource {
+public:
+    virtual ~TDDocumentSource() = default;
+
+    // Which source this is.
+    virtual TDOleServer Kind() const = 0;
+    // A document is there to analyse.
+    virtual bool HasDocument() const = 0;
+    // The window's caption for the document.
+    virtual QString Caption() const = 0;
+    // The document's file name; empty when it has none.
+    virtual QString FileName() const = 0;
+    // The number of steps a run goes through (lines, paragraphs), for the progress bar.
+    virtual int StepCount() const = 0;
+
+    // What the window shows for the source: a document laid out in pages (Word), stories (InDesign,
+    // InCopy), the word and paragraph counts of a run.
+    virtual bool HasPages() const { return false; }
+    virtual bool HasStories() const { return false; }
+    virtual bool ReportsStatistics() const { return true; }
+    // Whether replacement lists keep the places of their occurrences in this source's documents, so that
+    // a list can be read again over the document and replaced ("Сохранить/Открыть список замен").
+    virtual bool HasReplacementLists() const { return false; }
+
+    // Whether documents are opened through the program ("Открыть", a drop, recent files).
+    virtual bool OpensFiles() const { return false; }
+    // Whether a file of this name can be opened through the source.
+    virtual bool CanOpen(const QString& fileName) const = 0;
+    // Opens a document; throws TDError with the text to show, and then keeps the document it had.
+    virtual void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) = 0;
+
+    // Analyses the document into the three containers (appended to). Throws TDError.
+    virtual void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
+                         const TDRunOptions& options, const TDDictionarySet& dicts,
+                         TDRunControl& control) = 0;
+
+    // Where an occurrence of this document stands.
+    virtual TDOccurrencePlace PlaceOf(const TDContextEntry& entry) const { return ::PlaceOf(entry, Kind()); }
+    // The text before an occurrence's own line, shown on request above its context; empty when the
+    // source has none.
+    virtual QString PreviousText(const TDContextEntry& entry) const;
+    // Whether the source can show previous text at all.
+    virtual bool HasPreviousText() const { return false; }
+    // Shows the occurrence in the host's window (the list's focus moved to it).
+    virtual void ShowOccurrence(const TDContextEntry& entry);
+
+    // Writes the decided letters of the visible occurrences into the document; progress gets the number
+    // done and the count. Throws TDError.
+    virtual TDReplaceReport Replace(TDContextEntries& entries,
+                                    const std::function<void(int, int)>& progress) = 0;
+    // After a replacement list was read over the document: sets IsYoInDoc from what the document holds.
+    virtual void ReadYoInDoc(const TDContextEntries& entries);
+
+    // Whether the source can look up a text in its document again ("Найти снова").
+    virtual bool CanFindText() const { return false; }
+    // Looks the text up; false when it is not found.
+    virtual bool FindText(const QString& text);
+    // The program became active again: the host's document may have changed.
+    virtual void Synchronise() {}
+
+    // Whether "Сохранить как..." can write the document to a new file now.
+    virtual bool CanSave() const { return false; }
+    // The document of file mode (lines, type and encoding) for saving and the details pane; null for
+    // the hosts.
+    virtual TDDocument* Document() { return nullptr; }
+    // The name offered for the document's replacement list; empty when the document has none.
+    virtual QString ListFileName() const { return QString(); }
+};

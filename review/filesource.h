@@ -1,0 +1,36 @@
+#pragma once
+
+#include "documents/document.h"
+#include "review/documentsource.h"
+
+// File mode: a document that the program reads, changes in memory and writes to a new file itself
+// (FB2, HTML, XML, TXT, RTF).
+class TDFileSource : public TDDocumentSource {
+public:
+    TDOleServer Kind() const override { return osNone; }
+    bool HasDocument() const override;
+    QString Caption() const override;
+    QString FileName() const override;
+    int StepCount() const override;
+    bool ReportsStatistics() const override { return false; }
+    bool HasReplacementLists() const override { return true; }
+    bool OpensFiles() const override { return true; }
+    // Files of the five known types.
+    bool CanOpen(const QString& fileName) const override;
+    void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
+    void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
+                 const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
+    // The line before the occurrence's line.
+    QString PreviousText(const TDContextEntry& entry) const override;
+    bool HasPreviousText() const override { return true; }
+    TDReplaceReport Replace(TDContextEntries& entries,
+                            const std::function<void(int, int)>& progress) override;
+    void ReadYoInDoc(const TDContextEntries& entries) override;
+    bool CanSave() const override;
+    TDDocument* Document() override { return &fDocument; }
+    // Beside the document, under its name with ".wtr".
+    QString ListFileName() const override;
+
+private:
+    TDDocument fDocument;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/types.h"
+#include "review/documentsource.h"
+
+#include <memory>
+
+// The document source of a kind chosen at start-up.
+std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind);
