@@ -1,5 +1,8 @@
 #include "cli/clicommon.h"
+#include "cli/cliparser.h"
 #include "cli/commands.h"
+#include "review/filesource.h"
+#include "review/reviewsession.h"
 
 #include "core/contextentries.h"
 #include "core/decisions.h"
@@ -51,50 +54,21 @@ void WriteStdout(const QByteArray& bytes) {
 } // namespace
 
 int RunApply(const QStringList& args) {
-    QString file;
-    QString output;
-    QString dictFolder;
-    int restriction = 3;
-    int minLevel = 1;
-    bool withYo = false;
-    bool encodingGiven = false;
-    TDFileEncoding saveEncoding = feNone;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        auto intArg = [&](int lo, int hi) {
-            bool ok = false;
-            const int v = hasValue ? args[++i].toInt(&ok) : 0;
-            if (!ok || v < lo || v > hi)
-                throw TDError(QStringLiteral("%1 принимает число от %2 до %3").arg(a).arg(lo).arg(hi));
-            return v;
-        };
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(kApplyHelp, stdout);
-            return 0;
-        } else if (a == QLatin1String("-o") && hasValue) {
-            output = args[++i];
-        } else if (a == QLatin1String("--min-level")) {
-            minLevel = intArg(1, 2);
-        } else if (a == QLatin1String("--search")) {
-            restriction = intArg(1, 3);
-        } else if (a == QLatin1String("--yo-words")) {
-            withYo = true;
-        } else if (a == QLatin1String("--encoding") && hasValue) {
-            saveEncoding = EncodingOfName(args[++i]);
-            encodingGiven = true;
-        } else if (a == QLatin1String("--dictionaries") && hasValue) {
-            dictFolder = args[++i];
-        } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
-            throw TDError(QStringLiteral("Неизвестный параметр %1 (см. tarv-cli apply --help)").arg(a));
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            throw TDError(QStringLiteral("Лишний аргумент %1 (см. tarv-cli apply --help)").arg(a));
-        }
-    }
-    if (file.isEmpty())
-        throw TDError(QStringLiteral("Не указан файл (см. tarv-cli apply --help)"));
+    TDCliParser parser(QStringLiteral("apply"), kApplyHelp);
+    parser.AddRunOptions(false);
+    parser.AddValue({QStringLiteral("o")}, QStringLiteral("ФАЙЛ"));
+    parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
+    parser.AddValue({QStringLiteral("encoding")}, QStringLiteral("utf-8|windows-1251"));
+    if (!parser.Parse(args, QStringLiteral("Не указан файл")))
+        return 0;
+    const QString file = parser.File();
+    QString output = parser.Value(QStringLiteral("o"));
+    const QString dictFolder = parser.Value(QStringLiteral("dictionaries"));
+    TDRunOptions options = parser.RunOptions();
+    options.MinLevel = parser.IntValue(QStringLiteral("min-level"), 1, 2, 1);
+    const bool encodingGiven = parser.IsSet(QStringLiteral("encoding"));
+    TDFileEncoding saveEncoding =
+        encodingGiven ? EncodingOfName(parser.Value(QStringLiteral("encoding"))) : feNone;
 
     const bool fromStdin = file == QLatin1String("-");
     const QString ext = fromStdin ? QStringLiteral(".txt") : ExtractFileExt(QFileInfo(file).fileName());
@@ -111,17 +85,18 @@ int RunApply(const QStringList& args) {
                           .arg(QDir::toNativeSeparators(output)));
 
     LoadDictionariesFrom(dictFolder);
-    TDDocument document;
+    auto owned = std::make_unique<TDFileSource>();
+    TDDocument& document = *owned->Document();
     LoadDocument(file, document);
-
-    TDWords2Replace words;
-    TDWords2Replace groups;
-    TDContextEntries entries;
-    FindAllWordsInText(document.CommonFile().Lines(), words, groups, entries, withYo, restriction, false);
-    // What "Согласиться с предложенным" does for every occurrence of the list.
-    AgreeWithSuggestions(entries, minLevel);
-    TDFileReplacer replacer;
-    replacer.Replace(document, entries);
+    TDReviewSession session(std::move(owned));
+    const TDRunResult result = session.Analyse(options, false);
+    if (result.Failed)
+        throw TDError(result.Error);
+    // What "Согласиться с предложенным" does, for every occurrence of the list.
+    session.AgreeWithSuggestions(options.MinLevel);
+    TDReplaceReport report;
+    if (session.Entries().Count() > 0)
+        report = session.Replace();
 
     if (!encodingGiven)
         saveEncoding = document.FileEncoding();
@@ -132,13 +107,13 @@ int RunApply(const QStringList& args) {
     else
         WriteWholeFile(output, bytes);
 
-    if (replacer.Skipped() > 0)
+    if (report.Misplaced + report.WithoutPlace > 0)
         PrintErr(QStringLiteral("tarv-cli: %1 вхождений пропущено: на их месте в тексте не те буквы")
-                     .arg(replacer.Skipped()));
+                     .arg(report.Misplaced + report.WithoutPlace));
     PrintErr(QStringLiteral("Найдено вхождений: %1; изменено: %2; записано букв: %3; файл: %4")
-                 .arg(entries.Count())
-                 .arg(replacer.Changed())
-                 .arg(replacer.LettersWritten())
+                 .arg(session.Entries().Count())
+                 .arg(report.Changed)
+                 .arg(report.LettersWritten)
                  .arg(toStdout ? QStringLiteral("стандартный вывод") : QDir::toNativeSeparators(output)));
-    return replacer.LettersWritten() > 0 ? 1 : 0;
+    return report.LettersWritten > 0 ? 1 : 0;
 }

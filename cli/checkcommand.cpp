@@ -1,5 +1,8 @@
 #include "cli/clicommon.h"
+#include "cli/cliparser.h"
 #include "cli/commands.h"
+#include "review/filesource.h"
+#include "review/reviewsession.h"
 
 #include "core/contextentries.h"
 #include "core/contextentry.h"
@@ -15,49 +18,28 @@
 #include <cstdio>
 
 int RunCheck(const QStringList& args) {
-    QString file;
-    QString dictFolder;
-    int restriction = 3;
-    bool withYo = false;
-    bool allRules = false;
-    bool quiet = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--search") && i + 1 < args.size()) {
-            bool ok = false;
-            restriction = args[++i].toInt(&ok);
-            if (!ok || restriction < 1 || restriction > 3)
-                throw TDError(QStringLiteral("--search принимает 1, 2 или 3"));
-        } else if (a == QLatin1String("--yo-words")) {
-            withYo = true;
-        } else if (a == QLatin1String("--all-rules")) {
-            allRules = true;
-        } else if (a == QLatin1String("--dictionaries") && i + 1 < args.size()) {
-            dictFolder = args[++i];
-        } else if (a == QLatin1String("-q") || a == QLatin1String("--quiet")) {
-            quiet = true;
-        } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
-            throw TDError(QStringLiteral("Неизвестный параметр %1 (см. tarv-cli --help)").arg(a));
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            throw TDError(QStringLiteral("Лишний аргумент %1 (см. tarv-cli --help)").arg(a));
-        }
-    }
-    if (file.isEmpty())
-        throw TDError(QStringLiteral("Не указан файл (см. tarv-cli --help)"));
+    TDCliParser parser(QStringLiteral("check"), kCliHelp);
+    parser.AddRunOptions(true);
+    parser.AddFlag({QStringLiteral("q"), QStringLiteral("quiet")});
+    if (!parser.Parse(args, QStringLiteral("Не указан файл")))
+        return 0;
+    const TDRunOptions options = parser.RunOptions();
+    const bool quiet = parser.IsSet(QStringLiteral("quiet"));
 
     QElapsedTimer timer;
     timer.start();
-    LoadDictionariesFrom(dictFolder);
+    LoadDictionariesFrom(parser.Value(QStringLiteral("dictionaries")));
 
-    TDDocument document;
-    LoadDocument(file, document);
+    auto owned = std::make_unique<TDFileSource>();
+    TDDocument& document = *owned->Document();
+    LoadDocument(parser.File(), document);
     const QStringList& lines = document.CommonFile().Lines();
-    TDWords2Replace words;
-    TDWords2Replace groups;
-    TDContextEntries entries;
-    FindAllWordsInText(lines, words, groups, entries, withYo, restriction, allRules);
+    TDReviewSession session(std::move(owned));
+    const TDRunResult result = session.Analyse(options, false);
+    if (result.Failed)
+        throw TDError(result.Error);
+    const TDWords2Replace& words = session.Words2Replace();
+    const TDContextEntries& entries = session.Entries();
 
     int unique = 0;
     if (!quiet) {

@@ -11,3 +11,6 @@ int RunCheck(const QStringList& args);
 int RunApply(const QStringList& args);
 // eval TRUTH: measure restoration against a text that writes «ё» correctly.
 int RunEval(const QStringList& args);
+
+// The help of tarv-cli (also check's).
+extern const char* const kCliHelp;

@@ -1,5 +1,7 @@
 #include "cli/clicommon.h"
+#include "cli/cliparser.h"
 #include "cli/commands.h"
+#include "core/dictionaryset.h"
 
 #include "core/contextentries.h"
 #include "core/contextentry.h"
@@ -64,37 +66,19 @@ QString Top(const QHash<QString, int>& counts, int n) {
 } // namespace
 
 int RunEval(const QStringList& args) {
-    QString file;
-    QString dictFolder;
-    int restriction = 3;
-    int minLevel = 1;
-    int top = 20;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto intArg = [&](int lo, int hi) {
-            bool ok = false;
-            const int v = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-            if (!ok || v < lo || v > hi)
-                throw TDError(QStringLiteral("%1 принимает число от %2 до %3").arg(a).arg(lo).arg(hi));
-            return v;
-        };
-        if (a == QLatin1String("--search"))
-            restriction = intArg(1, 3);
-        else if (a == QLatin1String("--min-level"))
-            minLevel = intArg(1, 2);
-        else if (a == QLatin1String("--top"))
-            top = intArg(0, 10000);
-        else if (a == QLatin1String("--dictionaries") && i + 1 < args.size())
-            dictFolder = args[++i];
-        else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-"))
-            throw TDError(QStringLiteral("Неизвестный параметр %1 (см. tarv-cli --help)").arg(a));
-        else if (file.isEmpty())
-            file = a;
-        else
-            throw TDError(QStringLiteral("Лишний аргумент %1 (см. tarv-cli --help)").arg(a));
-    }
-    if (file.isEmpty())
-        throw TDError(QStringLiteral("Не указан файл с правильно расставленными «ё» (см. tarv-cli --help)"));
+    TDCliParser parser(QStringLiteral("eval"), kCliHelp);
+    parser.AddValue({QStringLiteral("search")}, QStringLiteral("1|2|3"));
+    parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
+    parser.AddValue({QStringLiteral("top")}, QStringLiteral("N"));
+    parser.AddValue({QStringLiteral("dictionaries")}, QStringLiteral("ПАПКА"));
+    if (!parser.Parse(args, QStringLiteral("Не указан файл с правильно расставленными «ё»")))
+        return 0;
+    const QString file = parser.File();
+    const QString dictFolder = parser.Value(QStringLiteral("dictionaries"));
+    TDRunOptions options;
+    options.SearchOneTwo = parser.IntValue(QStringLiteral("search"), 1, 3, 3);
+    options.MinLevel = parser.IntValue(QStringLiteral("min-level"), 1, 2, 1);
+    const int top = parser.IntValue(QStringLiteral("top"), 0, 10000, 20);
 
     QElapsedTimer timer;
     timer.start();
@@ -108,8 +92,8 @@ int RunEval(const QStringList& args) {
     TDWords2Replace words;
     TDWords2Replace groups;
     TDContextEntries entries;
-    FindAllWordsInText(lines, words, groups, entries, false, restriction, false);
-    AgreeWithSuggestions(entries, minLevel);
+    FindAllWordsInText(lines, words, groups, entries, options, GlobalDictionaries());
+    AgreeWithSuggestions(entries, options.MinLevel);
     int undecided = 0;
     for (const TDContextEntry* e : entries) {
         if (e->CheckedState() == cbGrayed)

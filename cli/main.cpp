@@ -8,9 +8,7 @@
 
 #include <cstdio>
 
-namespace {
-
-const char* const kHelp =
+const char* const kCliHelp =
     "tarv-cli — ё-фикация русского текста из командной строки: находит слова, которые в тексте\n"
     "написаны через «е», а пишутся через «ё» (пришел → пришёл, еще → ещё), оценивает неоднозначные\n"
     "(все/всё, ее/её) и расставляет «ё» в НОВОЙ копии документа. Исходный файл не меняется.\n"
@@ -61,13 +59,11 @@ const char* const kHelp =
     "Код возврата: check — 0 ничего не найдено, 1 найдены вхождения; apply — 0 ничего не\n"
     "изменено, 1 буквы заменены; 2 — ошибка (файл не найден, повреждён, не записан).\n";
 
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        std::fputs(kHelp, args.isEmpty() ? stderr : stdout);
+        std::fputs(kCliHelp, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
     if (args.first() == QLatin1String("--version")) {
@@ -76,13 +72,8 @@ int main(int argc, char** argv) {
     }
     try {
         const QString command = args.takeFirst();
-        if (command == QLatin1String("check")) {
-            if (args.contains(QLatin1String("--help"))) {
-                std::fputs(kHelp, stdout);
-                return 0;
-            }
+        if (command == QLatin1String("check"))
             return RunCheck(args);
-        }
         if (command == QLatin1String("apply"))
             return RunApply(args);
         if (command == QLatin1String("eval"))

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/runoptions.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+// The options of one tarv-cli command: a QCommandLineParser with the options every command shares and
+// messages in Russian. Errors are thrown as TDError.
+class TDCliParser {
+public:
+    // command names the command in messages ("check"); help is printed for -h/--help.
+    TDCliParser(const QString& command, const char* help);
+
+    // --search 1|2|3, --yo-words, --dictionaries ПАПКА; with allRules also --all-rules.
+    void AddRunOptions(bool allRules);
+    // An option with a value / a flag.
+    void AddValue(const QStringList& names, const QString& valueName);
+    void AddFlag(const QStringList& names);
+
+    // Parses the arguments after the command's name; false when help was asked for (and printed).
+    // Throws TDError for an unknown option, a missing value, a second file or no file.
+    bool Parse(const QStringList& args, const QString& missingFile);
+
+    // The file argument.
+    const QString& File() const { return fFile; }
+    bool IsSet(const QString& name) const { return fParser.isSet(name); }
+    QString Value(const QString& name) const { return fParser.value(name); }
+    // The value of a number option from lo to hi, or def when it is not given.
+    int IntValue(const QString& name, int lo, int hi, int def) const;
+    // The run options given (search, words with «ё», all rules).
+    TDRunOptions RunOptions() const;
+
+private:
+    QString fCommand;
+    const char* fHelp;
+    QCommandLineParser fParser;
+    QString fFile;
+};
