@@ -30,13 +30,13 @@ QString BigText() {
 void DuringRun(Window& w, const QString& document, const std::function<void()>& command) {
     ASSERT_TRUE(w->FileOpen(document));
     bool sent = false;
-    auto connection = QObject::connect(&w->Session(), &TDReviewSession::RunProgress,
-                                       [&](int line, int, int, qint64, int) {
-                                           if (sent || line < 10)
-                                               return;
-                                           sent = true;
-                                           command();
-                                       });
+    auto connection =
+        QObject::connect(&w->Session(), &TDReviewSession::RunProgress, [&](int line, int, int, qint64, int) {
+            if (sent || line < 10)
+                return;
+            sent = true;
+            command();
+        });
     w->act_FindAllExecute();
     QObject::disconnect(connection);
     EXPECT_TRUE(sent);
@@ -89,8 +89,14 @@ TEST(DuringRun, OpeningAnotherDocumentWaitsForTheRun) {
         std::function<void(Window&)> open;
     };
     const Case cases[] = {
-        {"FileOpen (Ctrl+O, a recent item)", [&](Window& w) { w->FileOpen(other); }},
-        {"a file dropped on the window", [&](Window& w) { Drop(w.form.get(), other); }},
+        {"FileOpen (Ctrl+O, a recent item)",
+         [&](Window& w) {
+             w->FileOpen(other);
+         }},
+        {"a file dropped on the window",
+         [&](Window& w) {
+             Drop(w.form.get(), other);
+         }},
     };
     for (const Case& c : cases) {
         Window w(dir);

@@ -62,8 +62,9 @@ TEST(WindowAndCli, AgreeAndReplaceInTheWindowWritesWhatApplyWrites) {
         TDDocument* document = window.Session().Source().Document();
         ASSERT_NE(document, nullptr);
         const QString fromWindow = dir.Path(QStringLiteral("window") + ext);
-        SaveDocument(*document, fromWindow,
-                     NewStyleSavePlan(document->FileEncoding(), document->FileEncoding(), SaveTypeIndexOfExt(ext)));
+        SaveDocument(
+            *document, fromWindow,
+            NewStyleSavePlan(document->FileEncoding(), document->FileEncoding(), SaveTypeIndexOfExt(ext)));
         const QByteArray a = FileBytes(fromCli);
         const QByteArray b = FileBytes(fromWindow);
         EXPECT_FALSE(a.isEmpty());

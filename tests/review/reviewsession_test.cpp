@@ -1,0 +1,149 @@
+#include "core/contextentry.h"
+#include "core/dictionaryset.h"
+#include "core/error.h"
+#include "core/occurrenceplace.h"
+#include "core/word2replace.h"
+#include "review/filesource.h"
+#include "review/reviewsession.h"
+#include "tests/core/testfiles.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc = 1;
+char name[] = "tarv_review_tests";
+char* argv[] = {name, nullptr};
+
+// The session posts deferred commands to the event loop.
+QCoreApplication& App() {
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        dicts.Dictionary.Add(QStringLiteral("ещё"));
+        dicts.Dictionary.Add(QStringLiteral("пришёл"));
+        dicts.Duals.AddLine(QStringLiteral("всё\t0"));
+        dicts.ContextRegs.AddLine(QStringLiteral("всё\tвсе\\s+равно\t2"));
+    }
+    std::unique_ptr<TDReviewSession> Open(const QString& text) {
+        auto session = std::make_unique<TDReviewSession>(std::make_unique<TDFileSource>(), &dicts);
+        session->OpenDocument(dir.WriteUtf8(QStringLiteral("doc.txt"), text));
+        return session;
+    }
+    TDDictionarySet dicts;
+    TestFolder dir;
+};
+
+// A source whose run fails after filing nothing, or that stops itself part-way.
+class FailingSource : public TDFileSource {
+public:
+    void Analyse(TDWords2Replace&, TDWords2Replace&, TDContextEntries&, const TDRunOptions&,
+                 const TDDictionarySet&, TDRunControl&) override {
+        throw TDError(QStringLiteral("сбой анализа"));
+    }
+};
+
+} // namespace
+
+TEST_F(Session, AnalyseAgreeReplace) {
+    auto session = Open(QStringLiteral("Мне все равно, он пришел.\nЕще раз: все мы тут.\n"));
+    const TDRunResult run = session->Analyse(TDRunOptions(), false);
+    EXPECT_FALSE(run.Failed);
+    EXPECT_EQ(run.EntriesAdded, 4);
+    EXPECT_TRUE(session->NeedToSave());
+    session->AgreeWithSuggestions();
+    const TDReplaceReport report = session->Replace();
+    EXPECT_EQ(report.Changed, 3); // «все равно», «пришел», «Еще»; the plain «все» stays undecided
+    EXPECT_TRUE(session->DocumentChanged());
+    EXPECT_EQ(
+        session->Source().Document()->CommonFile().Lines(),
+        (QStringList{QStringLiteral("Мне всё равно, он пришёл."), QStringLiteral("Ещё раз: все мы тут.")}));
+}
+
+TEST_F(Session, RefusalsLeaveTheReviewAsItWas) {
+    auto session = Open(QStringLiteral("Еще раз.\n"));
+    session->Analyse(TDRunOptions(), false);
+    ASSERT_EQ(session->Entries().Count(), 1);
+    // A file of no known type: the document and its review stay.
+    try {
+        session->OpenDocument(dir.WriteBytes(QStringLiteral("paper.pdf"), "%PDF"));
+        FAIL() << "opened a PDF";
+    } catch (const TDError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Неизвестный тип файла"));
+    }
+    EXPECT_EQ(session->Entries().Count(), 1);
+    EXPECT_TRUE(session->Source().FileName().endsWith(QStringLiteral("doc.txt")));
+    // No document: no run.
+    TDReviewSession empty(std::make_unique<TDFileSource>(), &dicts);
+    EXPECT_TRUE(empty.Analyse(TDRunOptions(), false).Refused);
+}
+
+TEST_F(Session, AFailedRunEmptiesTheReview) {
+    TDReviewSession session(std::make_unique<FailingSource>(), &dicts);
+    session.OpenDocument(dir.WriteUtf8(QStringLiteral("doc.txt"), QStringLiteral("Еще.\n")));
+    int resets = 0;
+    QObject::connect(&session, &TDReviewSession::ListReset, [&] { ++resets; });
+    const TDRunResult run = session.Analyse(TDRunOptions(), false);
+    EXPECT_TRUE(run.Failed);
+    EXPECT_EQ(run.Error, QStringLiteral("сбой анализа"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(session.NeedToSave());
+}
+
+TEST_F(Session, ACommandDuringARunWaitsForItToStop) {
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("Еще строка.\n");
+    auto session = Open(text);
+    bool ranNow = true;
+    int entriesWhenRun = -1;
+    QObject::connect(session.get(), &TDReviewSession::RunProgress, [&](int step, int, int, qint64, int) {
+        // The first report comes at the first step.
+        if (step == 0 && ranNow)
+            ranNow = session->WhenIdle([&] { entriesWhenRun = session->Entries().Count(); });
+        // Inside the run the model cannot be swapped out.
+        if (step == 0) {
+            EXPECT_THROW(session->LoadList(dir.Path(QStringLiteral("none.wtr"))), TDError);
+        }
+    });
+    const TDRunResult run = session->Analyse(TDRunOptions(), false);
+    EXPECT_FALSE(ranNow);
+    EXPECT_TRUE(run.Stopped);
+    EXPECT_LT(session->Entries().Count(), 2000);
+    EXPECT_EQ(entriesWhenRun, -1); // not yet: it runs from the event loop after the run
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entriesWhenRun, session->Entries().Count());
+    // With no run, a command runs at once.
+    EXPECT_TRUE(session->WhenIdle([] {}));
+}
+
+TEST_F(Session, ReplacingAListWithoutPlacesSaysSo) {
+    auto session = Open(QStringLiteral("Еще раз.\n"));
+    session->Analyse(TDRunOptions(), false);
+    for (TDContextEntry* e : session->Entries())
+        e->SetChID(0); // as read from a list of the five-field form
+    EXPECT_THROW(session->Replace(), TDError);
+    EXPECT_FALSE(session->DocumentChanged());
+}
+
+TEST(OccurrencePlace, EachSourceGivesTheFieldsTheirMeaning) {
+    TDContextEntry e;
+    e.SetLine(4);
+    e.SetChID(7);
+    e.SetIDID(2);
+    e.SetStoryID(3);
+    e.SetPage(5);
+    e.SetColumn(9);
+    e.SetTextYoPure(QStringLiteral("ещё"));
+    EXPECT_EQ(std::get<TDLinePlace>(PlaceOf(e, osNone)), (TDLinePlace{4, 7}));
+    EXPECT_EQ(std::get<TDPagePlace>(PlaceOf(e, osWord)), (TDPagePlace{5, 4, 9}));
+    EXPECT_EQ(std::get<TDStoryPlace>(PlaceOf(e, osInCopy)), (TDStoryPlace{3, 2, 7}));
+    e.SetTextYoPure(QString());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PlaceOf(e, osNone)));
+}
