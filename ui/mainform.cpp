@@ -1,5 +1,7 @@
 #include "ui/mainform.h"
 
+#include "ui/controlpanel.h"
+
 #include "review/sourcefactory.h"
 
 #include "core/contextentry.h"
@@ -69,22 +71,6 @@ const char* const kNoDocument = "нет открытых документов";
 // The program's web site ("Сайт программы").
 const char* const kSiteAddress = "https://tarv.example.org/";
 
-// "hh:mm:ss" of a number of seconds.
-QString Clock(double seconds) {
-    return QTime(0, 0).addMSecs(qint64(qMax(0.0, seconds) * 1000.0)).toString(QStringLiteral("hh:mm:ss"));
-}
-
-// A number with thousands separators, padded on the left to 8 characters.
-QString Thousands(qint64 n) {
-    return QLocale().toString(n).rightJustified(8);
-}
-
-QLabel* ValueLabel(QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(parent), fEnv(env) {
@@ -98,7 +84,14 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(CreateControlPanel());
+    fPanel = new TDControlPanel(act_FindAll, act_StopAnalyze, act_ReplaceE, act_FilterClear, central);
+    connect(fPanel, &TDControlPanel::FilterBitFlipped, this,
+            [this](TDFilterBit bit) { fSession->Filter().Flip(bit); });
+    connect(fPanel, &TDControlPanel::FilterApplyRequested, this, &TMainForm::act_FilterApplyExecute);
+    connect(fPanel, &TDControlPanel::GroupingClicked, this, &TMainForm::SetGrouped);
+    connect(fPanel, &TDControlPanel::SortWordsChosen, this, &TMainForm::SortWords);
+    connect(fPanel, &TDControlPanel::SortEntriesChosen, this, &TMainForm::SortEntries);
+    layout->addWidget(fPanel);
     layout->addWidget(CreateEntriesPanel(), 1);
     setCentralWidget(central);
     CreateStatusBar();
@@ -301,156 +294,6 @@ void TMainForm::CreateMenus() {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-QWidget* TMainForm::CreateControlPanel() {
-    pnl_Controls = new QWidget(this);
-    pnl_Controls->setObjectName(QStringLiteral("pnl_Controls"));
-    pnl_Controls->setFixedWidth(191);
-    auto* v = new QVBoxLayout(pnl_Controls);
-    v->setContentsMargins(10, 10, 8, 10);
-
-    // Search options.
-    grp_Search = new QGroupBox(QStringLiteral(" параметры поиска "), pnl_Controls);
-    grp_Search->setObjectName(QStringLiteral("grp_Search"));
-    auto* sv = new QVBoxLayout(grp_Search);
-    chk_SearchWordsWithYo = new QCheckBox(QStringLiteral("искать слова с «ё»"), grp_Search);
-    chk_SearchWordsWithYo->setObjectName(QStringLiteral("chk_SearchWordsWithYo"));
-    chk_SearchWordsWithYo->setToolTip(QStringLiteral("Искать в тексте слова, в которых есть «ё»"));
-    chk_SearchOne = new QCheckBox(QStringLiteral("искать 1 (е)"), grp_Search);
-    chk_SearchOne->setObjectName(QStringLiteral("chk_SearchOne"));
-    chk_SearchTwo = new QCheckBox(QStringLiteral("искать 2 (е|ё)"), grp_Search);
-    chk_SearchTwo->setObjectName(QStringLiteral("chk_SearchTwo"));
-    chk_SearchOne->setChecked(true);
-    chk_SearchTwo->setChecked(true);
-    // The two can't both be cleared: clearing one while the other is cleared ticks it again.
-    for (QCheckBox* box : {chk_SearchOne, chk_SearchTwo}) {
-        connect(box, &QCheckBox::clicked, this, [this, box] {
-            if (!chk_SearchOne->isChecked() && !chk_SearchTwo->isChecked())
-                box->setChecked(true);
-        });
-    }
-    img_RuleCount = new QToolButton(grp_Search);
-    img_RuleCount->setObjectName(QStringLiteral("img_RuleCount"));
-    img_RuleCount->setAutoRaise(true);
-    img_RuleCount->setToolTip(QStringLiteral("проверять для слова «всё» все правила"));
-    img_RuleCount->setIcon(InfoIcons::RuleCount(false));
-    connect(img_RuleCount, &QToolButton::clicked, this, [this] {
-        fAllRules = !fAllRules;
-        img_RuleCount->setIcon(InfoIcons::RuleCount(fAllRules));
-    });
-    auto* twoRow = new QHBoxLayout;
-    twoRow->addWidget(chk_SearchTwo);
-    twoRow->addWidget(img_RuleCount);
-    rdb_FindActiveStory = new QRadioButton(QStringLiteral("текущий Story"), grp_Search);
-    rdb_FindAllStories = new QRadioButton(QStringLiteral("все Stories"), grp_Search);
-    rdb_FindAllStories->setChecked(true);
-    btn_Search = new QPushButton(QStringLiteral("найти"), grp_Search);
-    btn_Search->setObjectName(QStringLiteral("btn_Search"));
-    btn_Search->setToolTip(QStringLiteral("Найти слова, пишущиеся через «ё»"));
-    connect(btn_Search, &QPushButton::clicked, act_FindAll, &QAction::trigger);
-    sv->addWidget(chk_SearchWordsWithYo);
-    sv->addWidget(chk_SearchOne);
-    sv->addLayout(twoRow);
-    sv->addWidget(rdb_FindActiveStory);
-    sv->addWidget(rdb_FindAllStories);
-    sv->addWidget(btn_Search, 0, Qt::AlignRight);
-    v->addWidget(grp_Search);
-
-    // The information panel of a run.
-    pnl_Info = new QWidget(pnl_Controls);
-    pnl_Info->setObjectName(QStringLiteral("pnl_Info"));
-    auto* iv = new QVBoxLayout(pnl_Info);
-    iv->setContentsMargins(0, 0, 0, 0);
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignLeft);
-    auto addRow = [&](const QString& caption, QLabel*& value) {
-        value = ValueLabel(pnl_Info);
-        auto* label = new QLabel(caption, pnl_Info);
-        form->addRow(label, value);
-        fInfoStatistics << label << value;
-    };
-    addRow(QStringLiteral("слов всего"), lbl_WordsCount);
-    addRow(QStringLiteral("абзацев всего"), lbl_ParagraphsCount);
-    addRow(QStringLiteral("времени прошло"), lbl_TimeElapsed);
-    addRow(QStringLiteral("времени осталось"), lbl_TimeRemain);
-    addRow(QStringLiteral("скорость (сл/сек)"), lbl_WordsPerSecond);
-    addRow(QStringLiteral("слов найдено"), lbl_WordsAdded);
-    addRow(QStringLiteral("страница"), lbl_CurrentPage);
-    ProgressBar = new QProgressBar(pnl_Info);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setMaximumHeight(12);
-    btn_Stop = new QPushButton(QStringLiteral("стоп"), pnl_Info);
-    btn_Stop->setObjectName(QStringLiteral("btn_Stop"));
-    connect(btn_Stop, &QPushButton::clicked, act_StopAnalyze, &QAction::trigger);
-    connect(act_StopAnalyze, &QAction::changed, this,
-            [this] { btn_Stop->setVisible(act_StopAnalyze->isVisible()); });
-    iv->addLayout(form);
-    iv->addWidget(ProgressBar);
-    iv->addWidget(btn_Stop, 0, Qt::AlignRight);
-    pnl_Info->hide();
-    v->addWidget(pnl_Info);
-
-    v->addWidget(CreateFilterGroup());
-
-    // Sorting.
-    grp_Sort = new QGroupBox(QStringLiteral(" сортировка "), pnl_Controls);
-    grp_Sort->setObjectName(QStringLiteral("grp_Sort"));
-    auto* gv = new QGridLayout(grp_Sort);
-    chk_Morfology = new QCheckBox(QStringLiteral("сгруппировать"), grp_Sort);
-    chk_Morfology->setObjectName(QStringLiteral("chk_Morfology"));
-    connect(chk_Morfology, &QCheckBox::clicked, this, [this](bool on) { SetGrouped(on); });
-    auto sortButton = [this](const QString& caption, const QList<QPair<QString, int>>& items, bool words) {
-        auto* b = new TDButton(grp_Sort);
-        b->setText(caption);
-        b->setFixedSize(96, 21);
-        b->SetAlignment(Qt::AlignLeft);
-        auto* menu = new QMenu(b);
-        for (const auto& [text, tag] : items) {
-            QAction* a = menu->addAction(text);
-            a->setData(tag);
-            connect(a, &QAction::triggered, this, [this, b, text = text, tag = tag, words] {
-                b->setText(text);
-                if (words)
-                    SortWords(tag);
-                else
-                    SortEntries(tag);
-            });
-        }
-        b->SetDropDownMenu(menu);
-        return b;
-    };
-    btn_SortLevel1 = sortButton(QStringLiteral("как есть"),
-                                {{QStringLiteral("слову"), 1}, {QStringLiteral("числу слов"), 2}}, true);
-    btn_SortLevel1->setObjectName(QStringLiteral("btn_SortLevel1"));
-    btn_SortLevel2 = sortButton(QStringLiteral("reg тексту"),
-                                {{QStringLiteral("правилу"), 1}, {QStringLiteral("контексту"), 2}}, false);
-    btn_SortLevel2->setObjectName(QStringLiteral("btn_SortLevel2"));
-    gv->addWidget(chk_Morfology, 0, 0, 1, 2);
-    gv->addWidget(new QLabel(QStringLiteral("по"), grp_Sort), 1, 0);
-    gv->addWidget(btn_SortLevel1, 1, 1);
-    gv->addWidget(new QLabel(QStringLiteral("затем по"), grp_Sort), 2, 0);
-    gv->addWidget(btn_SortLevel2, 2, 1);
-    grp_Sort->hide();
-    v->addWidget(grp_Sort);
-
-    btn_Replace = new QPushButton(QStringLiteral("заменить"), pnl_Controls);
-    btn_Replace->setObjectName(QStringLiteral("btn_Replace"));
-    btn_Replace->setFixedSize(99, 26);
-    connect(btn_Replace, &QPushButton::clicked, act_ReplaceE, &QAction::trigger);
-    btn_Replace->hide();
-    v->addWidget(btn_Replace, 0, Qt::AlignRight);
-    v->addStretch(1);
-    // 191 pixels hold every caption in the narrow fonts the panel was drawn for; wider fonts widen it
-    // rather than cut the filter captions.
-    // (The groups shown only after a run count too.)
-    const QMargins m = v->contentsMargins();
-    int needed = 191;
-    for (QWidget* group : {static_cast<QWidget*>(grp_Search), static_cast<QWidget*>(grp_Filter),
-                           static_cast<QWidget*>(grp_Sort)})
-        needed = qMax(needed, group->sizeHint().width() + m.left() + m.right());
-    pnl_Controls->setFixedWidth(needed);
-    return pnl_Controls;
-}
-
 QWidget* TMainForm::CreateEntriesPanel() {
     split_Entries = new QSplitter(Qt::Vertical, this);
     split_Entries->setObjectName(QStringLiteral("split_Entries"));
@@ -558,8 +401,8 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::ApplyModeLayout() {
     const TDDocumentSource& source = fSession->Source();
-    rdb_FindActiveStory->setVisible(source.HasStories());
-    rdb_FindAllStories->setVisible(source.HasStories());
+    fPanel->rdb_FindActiveStory->setVisible(source.HasStories());
+    fPanel->rdb_FindAllStories->setVisible(source.HasStories());
     for (QWidget* w : {static_cast<QWidget*>(lbl_Pages), static_cast<QWidget*>(lbl_PageCurrent),
                        static_cast<QWidget*>(lbl_PagesTotal)})
         w->setVisible(source.HasPages());
@@ -569,14 +412,14 @@ void TMainForm::ApplyModeLayout() {
     act_ListOpen->setVisible(source.HasReplacementLists());
     act_ListSave->setVisible(source.HasReplacementLists());
     // The statistics rows of the information panel; the last two are the page rows.
-    for (int i = 0; i < fInfoStatistics.size(); ++i) {
-        const bool pageRow = i >= fInfoStatistics.size() - 2;
-        fInfoStatistics[i]->setVisible(pageRow ? source.HasPages() : source.ReportsStatistics());
+    for (int i = 0; i < fPanel->fInfoStatistics.size(); ++i) {
+        const bool pageRow = i >= fPanel->fInfoStatistics.size() - 2;
+        fPanel->fInfoStatistics[i]->setVisible(pageRow ? source.HasPages() : source.ReportsStatistics());
     }
     img_FB2->hide();
     img_ShowPrevious->setVisible(source.HasPreviousText());
     // A file-mode window shows its controls once a document is open.
-    pnl_Controls->setVisible(!source.OpensFiles() || source.HasDocument());
+    fPanel->setVisible(!source.OpensFiles() || source.HasDocument());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -665,7 +508,7 @@ bool TMainForm::FileOpen(const QString& fileName) {
     if (document && !document->Note().isEmpty())
         ShowMessage(QMessageBox::Information, document->Note(), QMessageBox::Ok);
     if (fSession->Source().HasDocument()) {
-        pnl_Controls->show();
+        fPanel->show();
         if (fSettings.DoSearchAfterOpen && !isVisible()) {
             show();
             QCoreApplication::processEvents();
@@ -678,17 +521,19 @@ bool TMainForm::FileOpen(const QString& fileName) {
 // The analysis run
 
 bool TMainForm::GetSearchWordsWithYo() const {
-    return chk_SearchWordsWithYo->isChecked();
+    return fPanel->chk_SearchWordsWithYo->isChecked();
 }
 
 void TMainForm::SetSearchWordsWithYo(bool value) {
-    chk_SearchWordsWithYo->setChecked(value);
+    fPanel->chk_SearchWordsWithYo->setChecked(value);
+}
+
+bool TMainForm::GetAllRules() const {
+    return fPanel->AllRules();
 }
 
 int TMainForm::GetSearchOneTwo() const {
-    const bool one = chk_SearchOne->isChecked();
-    const bool two = chk_SearchTwo->isChecked();
-    return one && two ? 3 : one ? 1 : two ? 2 : 0;
+    return fPanel->SearchOneTwo();
 }
 
 void TMainForm::StopAnalysis() {
@@ -732,8 +577,8 @@ void TMainForm::act_FindAllExecute() {
         // A failed run leaves nothing half-done: the list is emptied and the search controls return.
         QApplication::restoreOverrideCursor();
         act_StopAnalyze->setVisible(false);
-        pnl_Info->hide();
-        grp_Search->show();
+        fPanel->pnl_Info->hide();
+        fPanel->grp_Search->show();
         lbl_StatusInfo->clear();
         ShowMessage(QMessageBox::Warning, result.Error, QMessageBox::Ok);
     } else {
@@ -748,31 +593,13 @@ void TMainForm::DoBeforeSearch(int steps) {
     act_StopAnalyze->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lbl_StatusInfo->setText(QStringLiteral("нажмите Esc для отмены"));
-    grp_Search->hide();
-    btn_Replace->hide();
-    ProgressBar->setValue(0);
-    pnl_Info->show();
-    ProgressBar->show();
-    ProgressBar->setMaximum(qMax(1, steps));
-    lbl_WordsCount->setText(Thousands(0));
-    lbl_ParagraphsCount->setText(Thousands(steps));
+    fPanel->ShowRunStart(steps);
     QCoreApplication::processEvents();
 }
 
 void TMainForm::DoSearchProgress(int step, int steps, int added, qint64 elapsedMs, int page) {
     Q_UNUSED(steps);
-    ProgressBar->setValue(qMin(step, ProgressBar->maximum()));
-    const double elapsed = double(elapsedMs) / 1000.0;
-    lbl_TimeElapsed->setText(Clock(elapsed));
-    const int p = ProgressBar->value();
-    if (p > 0)
-        lbl_TimeRemain->setText(Clock(ProgressBar->maximum() * elapsed / p - elapsed));
-    if (elapsed > 0)
-        lbl_WordsPerSecond->setText(
-            QString::asprintf("%5.1f", double(fSession->Entries().Count()) / elapsed));
-    lbl_WordsAdded->setText(QString::number(added));
-    if (page > 0)
-        lbl_CurrentPage->setText(QString::number(page));
+    fPanel->ShowRunProgress(step, added, fSession->Entries().Count(), elapsedMs, page);
 }
 
 void TMainForm::DoAfterSearch(const TDRunResult& result) {
@@ -789,18 +616,13 @@ void TMainForm::DoAfterSearch(const TDRunResult& result) {
     fLastRunMessage =
         QStringLiteral("Затрачено ") + QLocale().toString(seconds, 'g', 15) + QStringLiteral(" сек.") + speed;
     fLastRunMessage.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    grp_Filter->show();
-    grp_Sort->show();
-    btn_Replace->show();
-    pnl_Info->hide();
+    fPanel->ShowRunEnd();
     ShowMessage(QMessageBox::Information, fLastRunMessage, QMessageBox::Ok);
     lbl_WordsTotal->setText(QString::number(fSession->Entries().Count()));
 }
 
 void TMainForm::ClearRunInfo() {
-    for (QLabel* l : {lbl_ParagraphsCount, lbl_TimeElapsed, lbl_TimeRemain, lbl_WordsCount,
-                      lbl_WordsPerSecond, lbl_WordsAdded})
-        l->clear();
+    fPanel->ClearRunInfo();
 }
 
 void TMainForm::act_ListClearExecute(bool askUser) {
@@ -815,14 +637,12 @@ void TMainForm::act_ListClearExecute(bool askUser) {
 
 void TMainForm::OnListReset() {
     // The session emptied or replaced its containers.
-    chk_Morfology->setChecked(fSession->Grouped());
+    fPanel->chk_Morfology->setChecked(fSession->Grouped());
     mem_EntryDetails->clear();
     fRegExInfo->Clear();
     const bool any = fSession->Words2Replace().Count() > 0;
-    grp_Search->show();
-    grp_Filter->setVisible(any);
-    grp_Sort->setVisible(any);
-    btn_Replace->setVisible(any);
+    fPanel->grp_Search->show();
+    fPanel->ShowListGroups(any);
     if (!any)
         ClearRunInfo();
     RefreshList(false);
@@ -873,7 +693,7 @@ void TMainForm::SortEntries(int tag) {
 }
 
 void TMainForm::SetGrouped(bool grouped) {
-    chk_Morfology->setChecked(grouped);
+    fPanel->chk_Morfology->setChecked(grouped);
     WhenIdle([this, grouped] {
         fSession->SetGrouped(grouped);
         ShowList();
@@ -1006,15 +826,6 @@ int TMainForm::ShowMessage(int icon, const QString& text, int buttons) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (auto* box = qobject_cast<QCheckBox*>(watched); box && fFilterRLChecks.contains(box)) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            FilterRatingPressed(box, me->modifiers(), me->buttons());
-        } else if (event->type() == QEvent::MouseButtonRelease && fAltPressed) {
-            // The box toggles itself while it handles the release; finish after that.
-            QTimer::singleShot(0, this, [this, box] { FilterRatingReleased(box); });
-        }
-    }
     auto* target = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyRelease && target && target->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -1041,7 +852,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                     act_FindCustomTextAgain->trigger();
                 return false;
             case Qt::Key_F5:
-                if (grp_Filter->isVisible())
+                if (fPanel->grp_Filter->isVisible())
                     act_FilterRefresh->trigger();
                 return false;
             default:
@@ -1124,100 +935,20 @@ void TMainForm::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // The filter
 
-QWidget* TMainForm::CreateFilterGroup() {
-    grp_Filter = new QGroupBox(QStringLiteral(" фильтрация "), pnl_Controls);
-    grp_Filter->setObjectName(QStringLiteral("grp_Filter"));
-    auto* v = new QVBoxLayout(grp_Filter);
-    v->setSpacing(1);
-    auto box = [this, v](const QString& caption, const char* name, int tag, const QString& hint = QString(),
-                         int indent = 0) {
-        auto* b = new QCheckBox(caption, grp_Filter);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setProperty("tag", tag);
-        b->setToolTip(hint);
-        b->setChecked(true);
-        connect(b, &QCheckBox::clicked, this, [this, b] { FilterBoxClicked(b); });
-        if (indent > 0) {
-            auto* row = new QHBoxLayout;
-            row->setContentsMargins(indent, 0, 0, 0);
-            row->addWidget(b);
-            v->addLayout(row);
-        } else {
-            v->addWidget(b);
-        }
-        fFilterChecks.append(b);
-        return b;
-    };
-    chk_FilterOne =
-        box(QStringLiteral("1 (е)"), "chk_FilterOne", 1, QStringLiteral("слова, пишущиеся только через «ё»"));
-    chk_FilterTwo = box(QStringLiteral("2 (е|ё)"), "chk_FilterTwo", 2,
-                        QStringLiteral("слова, пишущиеся как через «ё», так и через «е»"));
-    chk_FilterR2 = box(QStringLiteral("да:  почти наверняка"), "chk_FilterR2", 16, QString(), 14);
-    chk_FilterR1 = box(QStringLiteral("да:  скорее всего"), "chk_FilterR1", 32, QString(), 14);
-    chk_FilterR0 = box(QStringLiteral("        неизвестно"), "chk_FilterR0", 256, QString(), 14);
-    chk_FilterR1no = box(QStringLiteral("нет: скорее всего"), "chk_FilterR1no", 64, QString(), 14);
-    chk_FilterR2no = box(QStringLiteral("нет: почти наверняка "), "chk_FilterR2no", 128, QString(), 14);
-    chk_FilterYoInDoc = box(QStringLiteral("уже с «ё»"), "chk_FilterYoInDoc", 4);
-    chk_FilterChecked = box(QStringLiteral("отмеченные «да»"), "chk_FilterChecked", 512);
-    chk_FilterUnChecked = box(QStringLiteral("не обработанные"), "chk_FilterUnChecked", 2048);
-    chk_FilterUnSeen = box(QStringLiteral("отмеченные «нет»"), "chk_FilterUnSeen", 1024);
-    fFilterRLChecks = {chk_FilterR2, chk_FilterR1, chk_FilterR1no, chk_FilterR0, chk_FilterR2no};
-    // Mouse presses on the rating boxes reach eventFilter through the application-wide filter.
-
-    auto* custom = new QHBoxLayout;
-    edt_FilterCustom = new QLineEdit(grp_Filter);
-    edt_FilterCustom->setObjectName(QStringLiteral("edt_FilterCustom"));
-    edt_FilterCustom->setToolTip(QStringLiteral("Произвольный текст"));
-    edt_FilterCustom->setProperty("tag", 0);
-    btn_FilterCustomApply = new TDButton(grp_Filter);
-    btn_FilterCustomApply->setObjectName(QStringLiteral("btn_FilterCustomApply"));
-    btn_FilterCustomApply->setText(QStringLiteral("»"));
-    btn_FilterCustomApply->setFixedSize(22, 21);
-    btn_FilterCustomApply->setToolTip(QStringLiteral("фильтровать по тексту"));
-    connect(btn_FilterCustomApply, &TDButton::clicked, this, [this] { ToggleCustomFilter(); });
-    custom->addWidget(edt_FilterCustom, 1);
-    custom->addWidget(btn_FilterCustomApply);
-    v->addLayout(custom);
-    btn_FilterClear = new QPushButton(QStringLiteral("Отмена"), grp_Filter);
-    btn_FilterClear->setObjectName(QStringLiteral("btn_FilterClear"));
-    btn_FilterClear->setToolTip(QStringLiteral("обновить фильтр"));
-    connect(btn_FilterClear, &QPushButton::clicked, act_FilterClear, &QAction::trigger);
-    v->addWidget(btn_FilterClear, 0, Qt::AlignRight);
-    grp_Filter->setFixedHeight(255);
-    grp_Filter->hide();
-    return grp_Filter;
-}
-
 void TMainForm::FilterBoxClicked(QCheckBox* box) {
-    const int bit = box->property("tag").toInt();
-    if (box == chk_FilterTwo) {
-        // Without ambiguous words the ratings mean nothing: their boxes go.
-        const bool on = chk_FilterTwo->isChecked();
-        for (QCheckBox* b : fFilterRLChecks)
-            b->setVisible(on);
-        grp_Filter->setFixedHeight(on ? 255 : 170);
-    }
-    fSession->Filter().Flip(TDFilterBit(bit));
-    if (!fAltPressed)
-        act_FilterApplyExecute();
+    fPanel->FilterBoxClicked(box);
 }
 
 void TMainForm::act_FilterApplyExecute() {
     WhenIdle([this] {
-        fSession->Filter().SetCustom(edt_FilterCustom->property("tag").toInt() == 1,
-                                     edt_FilterCustom->text());
+        fSession->Filter().SetCustom(fPanel->CustomFilterOn(), fPanel->CustomFilterText());
         fSession->ApplyFilter();
         RefreshList(true);
     });
 }
 
 void TMainForm::act_FilterClearExecute() {
-    for (QCheckBox* b : fFilterChecks) {
-        const QSignalBlocker block(b);
-        b->setChecked(true);
-    }
-    edt_FilterCustom->setProperty("tag", 0);
-    btn_FilterCustomApply->SetDowned(false);
+    fPanel->ResetFilterBoxes();
     WhenIdle([this] {
         fSession->ClearFilter();
         RefreshList(true);
@@ -1225,41 +956,7 @@ void TMainForm::act_FilterClearExecute() {
 }
 
 void TMainForm::ToggleCustomFilter() {
-    const bool on = edt_FilterCustom->property("tag").toInt() != 1;
-    edt_FilterCustom->setProperty("tag", on ? 1 : 0);
-    btn_FilterCustomApply->SetDowned(on);
-    act_FilterApplyExecute();
-}
-
-void TMainForm::FilterRatingPressed(QCheckBox* box, Qt::KeyboardModifiers modifiers,
-                                    Qt::MouseButtons buttons) {
-    fAltPressed = modifiers == Qt::AltModifier && buttons == Qt::LeftButton;
-    int others = 0;
-    for (QCheckBox* b : fFilterRLChecks) {
-        if (b != box && b->isChecked())
-            ++others;
-    }
-    if (fAltPressed) {
-        // Isolate the clicked rating, or bring all back when it is already alone.
-        for (QCheckBox* b : fFilterRLChecks) {
-            if (b == box)
-                continue;
-            const bool want = others == 0 ? true : others == 4 ? !b->isChecked() : false;
-            if (b->isChecked() != want) {
-                b->setChecked(want);
-                FilterBoxClicked(b);
-            }
-        }
-    }
-    act_FilterApplyExecute();
-}
-
-void TMainForm::FilterRatingReleased(QCheckBox* box) {
-    if (fAltPressed && !box->isChecked()) {
-        box->setChecked(true);
-        FilterBoxClicked(box);
-    }
-    fAltPressed = false;
+    fPanel->ToggleCustomFilter();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1310,24 +1007,16 @@ void TMainForm::act_ReplaceEExecute() {
         WhenIdle([this] { act_ReplaceEExecute(); });
         return;
     }
-    if (chk_Morfology->isChecked())
+    if (fPanel->chk_Morfology->isChecked())
         fSession->SetGrouped(true);
-    pnl_Info->show();
-    ProgressBar->show();
-    grp_Filter->hide();
-    grp_Sort->hide();
-    ProgressBar->setMaximum(qMax(1, fSession->Entries().Count()));
+    fPanel->ShowReplaceStart(fSession->Entries().Count());
     QElapsedTimer timer;
     timer.start();
     qint64 lastEvents = -1000;
     auto progress = [&](int done, int total) {
-        ProgressBar->setValue(done);
         if (timer.elapsed() - lastEvents >= 40 || done == total) {
             lastEvents = timer.elapsed();
-            const double elapsed = double(timer.elapsed()) / 1000.0;
-            lbl_TimeElapsed->setText(Clock(elapsed));
-            if (done > 0)
-                lbl_TimeRemain->setText(Clock(total * elapsed / done - elapsed));
+            fPanel->ShowReplaceProgress(done, total, timer.elapsed());
             QCoreApplication::processEvents();
         }
     };
@@ -1338,9 +1027,7 @@ void TMainForm::act_ReplaceEExecute() {
     } catch (const TDError& e) {
         failure = e.Message();
     }
-    pnl_Info->hide();
-    grp_Filter->show();
-    grp_Sort->show();
+    fPanel->ShowReplaceEnd();
     if (!failure.isEmpty()) {
         ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
         return;
@@ -1514,7 +1201,7 @@ bool TMainForm::WTRFileOpen(const QString& fileName) {
     bool loaded = false;
     RunReported([&] { loaded = fSession->LoadList(fileName); });
     if (loaded) {
-        pnl_Controls->show();
+        fPanel->show();
         lbl_StatusInfo->clear();
     }
     return loaded;

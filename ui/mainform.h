@@ -31,6 +31,7 @@ class QTextEdit;
 class QToolButton;
 class QWidget;
 class TDButton;
+class TDControlPanel;
 class Tfrm_RegExInfo;
 class TDCandidateDelegate;
 class TDCandidateListModel;
@@ -67,7 +68,7 @@ public:
     bool GetSearchWordsWithYo() const;
     void SetSearchWordsWithYo(bool value);
     int GetSearchOneTwo() const;
-    bool GetAllRules() const { return fAllRules; }
+    bool GetAllRules() const;
     // The options of the next run, as the controls and the options dialog set them.
     TDRunOptions RunOptions() const;
 
@@ -179,7 +180,6 @@ private:
     QString ListNameOfDocument() const;
     void CreateActions();
     void CreateMenus();
-    QWidget* CreateControlPanel();
     QWidget* CreateEntriesPanel();
     void CreateStatusBar();
     void ApplyModeLayout();
@@ -201,9 +201,6 @@ private:
     void OnIconClicked(const QModelIndex& index);
     void OnEntryChecked();
     void ShowDetails(const TDContextEntry* entry);
-    QWidget* CreateFilterGroup();
-    void FilterRatingPressed(QCheckBox* box, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-    void FilterRatingReleased(QCheckBox* box);
 
     Environment fEnv;
     TDSettings fSettings;
@@ -213,7 +210,6 @@ private:
     bool fShowEntriesCount = true; // the list shows the counts from the start
     int fWordSearchType = 2;       // the Word search type: 2 at every start
     TDFileEncoding fSaveEncoding = feNone;
-    bool fAllRules = false;
     bool fShowPrevious = false;
     bool fDestroying = false;
     int fMessageBoxAnswer = -1;
@@ -222,7 +218,6 @@ private:
     Tfrm_RegExInfo* fRegExInfo = nullptr;
     void DockRegExInfo();
     void UpdateReplaceAction();
-    bool fAltPressed = false;
 
     // Commands.
     QAction* act_FileOpen = nullptr;
@@ -250,51 +245,10 @@ private:
     QMenu* mni_Recent = nullptr;
 
     // Controls.
-    QWidget* pnl_Controls = nullptr;
-    QGroupBox* grp_Search = nullptr;
-    QCheckBox* chk_SearchWordsWithYo = nullptr;
-    QCheckBox* chk_SearchOne = nullptr;
-    QCheckBox* chk_SearchTwo = nullptr;
-    QToolButton* img_RuleCount = nullptr;
-    QRadioButton* rdb_FindActiveStory = nullptr;
-    QRadioButton* rdb_FindAllStories = nullptr;
-    QPushButton* btn_Search = nullptr;
-    QWidget* pnl_Info = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QLabel* lbl_WordsCount = nullptr;
-    QLabel* lbl_ParagraphsCount = nullptr;
-    QLabel* lbl_TimeElapsed = nullptr;
-    QLabel* lbl_TimeRemain = nullptr;
-    QLabel* lbl_WordsPerSecond = nullptr;
-    QLabel* lbl_WordsAdded = nullptr;
-    QLabel* lbl_CurrentPage = nullptr;
-    QList<QWidget*> fInfoStatistics; // the statistics rows of the information panel
-    QPushButton* btn_Stop = nullptr;
-    QGroupBox* grp_Filter = nullptr;
-    QCheckBox* chk_FilterOne = nullptr;
-    QCheckBox* chk_FilterTwo = nullptr;
-    QCheckBox* chk_FilterR2 = nullptr;
-    QCheckBox* chk_FilterR1 = nullptr;
-    QCheckBox* chk_FilterR0 = nullptr;
-    QCheckBox* chk_FilterR1no = nullptr;
-    QCheckBox* chk_FilterR2no = nullptr;
-    QCheckBox* chk_FilterYoInDoc = nullptr;
-    QCheckBox* chk_FilterChecked = nullptr;
-    QCheckBox* chk_FilterUnChecked = nullptr;
-    QCheckBox* chk_FilterUnSeen = nullptr;
-    QList<QCheckBox*> fFilterRLChecks; // the five rating boxes
-    QList<QCheckBox*> fFilterChecks;   // all eleven
-    QLineEdit* edt_FilterCustom = nullptr;
-    TDButton* btn_FilterCustomApply = nullptr;
-    QPushButton* btn_FilterClear = nullptr;
+    TDControlPanel* fPanel = nullptr;
     QMenu* ppm_MainVST = nullptr;
     QAction* act_FilterRefresh = nullptr;
     QAction* act_FilterClear = nullptr;
-    QGroupBox* grp_Sort = nullptr;
-    QCheckBox* chk_Morfology = nullptr;
-    TDButton* btn_SortLevel1 = nullptr;
-    TDButton* btn_SortLevel2 = nullptr;
-    QPushButton* btn_Replace = nullptr;
     TDCandidateTreeView* vst_Main = nullptr;
     TDCandidateListModel* fListModel = nullptr;
     TDCandidateDelegate* fListDelegate = nullptr;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/filterbits.h"
+
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TDButton;
+
+// The control panel on the left of the main window: the search options, the information panel of a
+// run, the filter boxes, sorting and the replace button. It shows and reports; the window decides.
+class TDControlPanel : public QWidget {
+    Q_OBJECT
+public:
+    // The buttons trigger the window's commands: run, stop, replace, clear the filter.
+    TDControlPanel(QAction* findAll, QAction* stop, QAction* replace, QAction* filterClear, QWidget* parent);
+
+    // "искать 1 (е)" / "искать 2 (е|ё)" as the search restriction: 1, 2 or 3 for both.
+    int SearchOneTwo() const;
+    // The all-rules switch beside "искать 2".
+    bool AllRules() const { return fAllRules; }
+
+    // The information panel of a run: its start with the number of steps, its progress (occurrences
+    // found so far; page 0 when the source has no pages), and its end.
+    void ShowRunStart(int steps);
+    void ShowRunProgress(int step, int added, int found, qint64 elapsedMs, int page);
+    void ShowRunEnd();
+    // The bar of a replacement: its start with the count, its progress, its end.
+    void ShowReplaceStart(int total);
+    void ShowReplaceProgress(int done, int total, qint64 elapsedMs);
+    void ShowReplaceEnd();
+    // Empties the statistics rows.
+    void ClearRunInfo();
+    // Shows the groups that need a list (filter, sort, replace) or hides them.
+    void ShowListGroups(bool show);
+
+    // The free-text filter: whether "»" is down, and the text.
+    bool CustomFilterOn() const;
+    QString CustomFilterText() const;
+    // "»": switches the free-text filter and asks for the filter to be applied.
+    void ToggleCustomFilter();
+    // Ticks every filter box again and lifts "»" (no signal).
+    void ResetFilterBoxes();
+    // A click on a filter box: its bit flips; the filter applies unless an Alt-click is in progress.
+    void FilterBoxClicked(QCheckBox* box);
+
+    // The controls, named as the window's.
+    QGroupBox* grp_Search = nullptr;
+    QCheckBox* chk_SearchWordsWithYo = nullptr;
+    QCheckBox* chk_SearchOne = nullptr;
+    QCheckBox* chk_SearchTwo = nullptr;
+    QToolButton* img_RuleCount = nullptr;
+    QRadioButton* rdb_FindActiveStory = nullptr;
+    QRadioButton* rdb_FindAllStories = nullptr;
+    QPushButton* btn_Search = nullptr;
+    QWidget* pnl_Info = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* lbl_WordsCount = nullptr;
+    QLabel* lbl_ParagraphsCount = nullptr;
+    QLabel* lbl_TimeElapsed = nullptr;
+    QLabel* lbl_TimeRemain = nullptr;
+    QLabel* lbl_WordsPerSecond = nullptr;
+    QLabel* lbl_WordsAdded = nullptr;
+    QLabel* lbl_CurrentPage = nullptr;
+    QList<QWidget*> fInfoStatistics; // the statistics rows; the last two are the page row
+    QPushButton* btn_Stop = nullptr;
+    QGroupBox* grp_Filter = nullptr;
+    QCheckBox* chk_FilterOne = nullptr;
+    QCheckBox* chk_FilterTwo = nullptr;
+    QCheckBox* chk_FilterR2 = nullptr;
+    QCheckBox* chk_FilterR1 = nullptr;
+    QCheckBox* chk_FilterR0 = nullptr;
+    QCheckBox* chk_FilterR1no = nullptr;
+    QCheckBox* chk_FilterR2no = nullptr;
+    QCheckBox* chk_FilterYoInDoc = nullptr;
+    QCheckBox* chk_FilterChecked = nullptr;
+    QCheckBox* chk_FilterUnChecked = nullptr;
+    QCheckBox* chk_FilterUnSeen = nullptr;
+    QList<QCheckBox*> fFilterRLChecks; // the five rating boxes
+    QList<QCheckBox*> fFilterChecks;   // all eleven
+    QLineEdit* edt_FilterCustom = nullptr;
+    TDButton* btn_FilterCustomApply = nullptr;
+    QPushButton* btn_FilterClear = nullptr;
+    QGroupBox* grp_Sort = nullptr;
+    QCheckBox* chk_Morfology = nullptr;
+    TDButton* btn_SortLevel1 = nullptr;
+    TDButton* btn_SortLevel2 = nullptr;
+    QPushButton* btn_Replace = nullptr;
+
+Q_SIGNALS:
+    // A filter box's bit flipped.
+    void FilterBitFlipped(TDFilterBit bit);
+    // The filter is to be applied to the list.
+    void FilterApplyRequested();
+    // "сгруппировать" clicked.
+    void GroupingClicked(bool grouped);
+    // A sort chosen: word forms (1 by word, 2 by count) or occurrences (1 by rule, 2 by context).
+    void SortWordsChosen(int kind);
+    void SortEntriesChosen(int kind);
+
+protected:
+    // Alt-clicks on the rating boxes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* CreateFilterGroup(QAction* filterClear);
+    void FilterRatingPressed(QCheckBox* box, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    void FilterRatingReleased(QCheckBox* box);
+
+    bool fAllRules = false;
+    bool fAltPressed = false;
+};
