@@ -1,6 +1,9 @@
 #include "ui/mainform.h"
 
+#include "documents/recentfiles.h"
 #include "ui/controlpanel.h"
+#include "ui/detailspane.h"
+#include "ui/mainstatusbar.h"
 
 #include "review/sourcefactory.h"
 
@@ -8,23 +11,16 @@
 #include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "core/error.h"
-#include "core/orderings.h"
-#include "core/strutils.h"
-#include "core/textfile.h"
 #include "core/word2replace.h"
 #include "documents/documentsaving.h"
-#include "documents/filereplacer.h"
 #include "documents/replacementlist.h"
-#include "plaintext/linereplacer.h"
 #include "ui/aboutform.h"
 #include "ui/candidatedelegate.h"
 #include "ui/candidatelistmodel.h"
 #include "ui/candidatetreeview.h"
-#include "ui/infoicons.h"
 #include "ui/optionsform.h"
 #include "ui/regexinfoform.h"
 #include "ui/saveasdialog.h"
-#include "widgets/tdbutton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,12 +29,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,19 +40,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QStatusBar>
-#include <QTextBlock>
-#include <QTextEdit>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -111,7 +95,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     connect(fSession, &TDReviewSession::RunStarted, this, &TMainForm::DoBeforeSearch);
     connect(fSession, &TDReviewSession::RunProgress, this, &TMainForm::DoSearchProgress);
     connect(fSession, &TDReviewSession::CommandDeferred, this, [this] {
-        lbl_StatusInfo->setText(QStringLiteral("анализ остановлен: команда выполняется после него"));
+        fStatus->SetInfo(QStringLiteral("анализ остановлен: команда выполняется после него"));
     });
 
     LoadDictionaries();
@@ -327,34 +311,15 @@ QWidget* TMainForm::CreateEntriesPanel() {
             [this](const QPoint& pos) { ppm_MainVST->popup(vst_Main->viewport()->mapToGlobal(pos)); });
     connect(fListModel, &TDCandidateListModel::EntryChecked, this, &TMainForm::OnEntryChecked);
 
-    auto* details = new QWidget(split_Entries);
-    auto* dh = new QHBoxLayout(details);
-    dh->setContentsMargins(0, 0, 0, 0);
-    dh->setSpacing(0);
-    mem_EntryDetails = new QTextEdit(details);
-    mem_EntryDetails->setObjectName(QStringLiteral("mem_EntryDetails"));
-    mem_EntryDetails->setReadOnly(true);
-    mem_EntryDetails->setMinimumHeight(50);
-    auto* strip = new QWidget(details);
-    strip->setFixedWidth(18);
-    strip->setAutoFillBackground(true);
-    QPalette pal = strip->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    strip->setPalette(pal);
-    auto* sv = new QVBoxLayout(strip);
-    sv->setContentsMargins(1, 2, 1, 2);
-    img_ShowPrevious = new QToolButton(strip);
-    img_ShowPrevious->setObjectName(QStringLiteral("img_ShowPrevious"));
-    img_ShowPrevious->setAutoRaise(true);
-    img_ShowPrevious->setIcon(InfoIcons::ShowPrevious(false));
-    img_ShowPrevious->setToolTip(QStringLiteral("показывать предыдущую строку (P)"));
-    connect(img_ShowPrevious, &QToolButton::clicked, this, &TMainForm::ToggleShowPrevious);
-    sv->addWidget(img_ShowPrevious);
-    sv->addStretch(1);
-    dh->addWidget(mem_EntryDetails, 1);
-    dh->addWidget(strip);
+    fDetails = new TDDetailsPane(split_Entries);
+    connect(fDetails, &TDDetailsPane::ShowPreviousToggled, this, [this] {
+        const QModelIndexList selected = vst_Main->selectionModel()->selectedIndexes();
+        const QModelIndex first = selected.isEmpty() ? vst_Main->currentIndex() : selected.first();
+        if (TDContextEntry* e = TDCandidateListModel::EntryOf(first))
+            ShowDetails(e);
+    });
     split_Entries->addWidget(vst_Main);
-    split_Entries->addWidget(details);
+    split_Entries->addWidget(fDetails);
     split_Entries->setStretchFactor(0, 1);
     split_Entries->setStretchFactor(1, 0);
     split_Entries->setSizes({400, 94});
@@ -362,50 +327,15 @@ QWidget* TMainForm::CreateEntriesPanel() {
 }
 
 void TMainForm::CreateStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("pnl_Status"));
-    bar->setSizeGripEnabled(true);
-    auto label = [bar](const QString& name, const QString& hint) {
-        auto* l = new QLabel(bar);
-        l->setObjectName(name);
-        l->setToolTip(hint);
-        l->setMinimumWidth(36);
-        return l;
-    };
-    bar->addWidget(new QLabel(QStringLiteral("слова:"), bar));
-    lbl_WordsInList =
-        label(QStringLiteral("lbl_WordsInList"), QStringLiteral("количество словоформ в списке"));
-    lbl_WordsNotChecked =
-        label(QStringLiteral("lbl_WordsNotChecked"), QStringLiteral("количество непроверенных словоформ"));
-    lbl_WordsTotal = label(QStringLiteral("lbl_WordsTotal"), QStringLiteral("общее количество словоформ"));
-    bar->addWidget(lbl_WordsInList);
-    bar->addWidget(lbl_WordsNotChecked);
-    bar->addWidget(lbl_WordsTotal);
-    lbl_Pages = new QLabel(QStringLiteral("страницы:"), bar);
-    lbl_PageCurrent = label(QStringLiteral("lbl_PageCurrent"), QStringLiteral("текущая страница"));
-    lbl_PagesTotal = label(QStringLiteral("lbl_PagesTotal"), QStringLiteral("количество страниц"));
-    bar->addWidget(lbl_Pages);
-    bar->addWidget(lbl_PageCurrent);
-    bar->addWidget(lbl_PagesTotal);
-    lbl_StatusInfo = label(QStringLiteral("lbl_StatusInfo"), QString());
-    bar->addWidget(lbl_StatusInfo, 1);
-    img_FB2 = new QLabel(QStringLiteral("FB2"), bar);
-    img_FB2->setObjectName(QStringLiteral("img_FB2"));
-    img_FB2->setStyleSheet(QStringLiteral("QLabel { color: white; background: #5A82B4; border-radius: 3px;"
-                                          " padding: 0 4px; font-weight: bold; }"));
-    img_FB2->hide();
-    lbl_Encoding = label(QStringLiteral("lbl_Encoding"), QStringLiteral("кодировка документа"));
-    bar->addPermanentWidget(img_FB2);
-    bar->addPermanentWidget(lbl_Encoding);
+    fStatus = new TDMainStatusBar(this);
+    setStatusBar(fStatus);
 }
 
 void TMainForm::ApplyModeLayout() {
     const TDDocumentSource& source = fSession->Source();
     fPanel->rdb_FindActiveStory->setVisible(source.HasStories());
     fPanel->rdb_FindAllStories->setVisible(source.HasStories());
-    for (QWidget* w : {static_cast<QWidget*>(lbl_Pages), static_cast<QWidget*>(lbl_PageCurrent),
-                       static_cast<QWidget*>(lbl_PagesTotal)})
-        w->setVisible(source.HasPages());
+    fStatus->SetPagesVisible(source.HasPages());
     act_FileOpen->setEnabled(source.OpensFiles());
     act_FileSave->setEnabled(source.CanSave());
     act_FindCustomTextAgain->setEnabled(source.CanFindText());
@@ -416,8 +346,8 @@ void TMainForm::ApplyModeLayout() {
         const bool pageRow = i >= fPanel->fInfoStatistics.size() - 2;
         fPanel->fInfoStatistics[i]->setVisible(pageRow ? source.HasPages() : source.ReportsStatistics());
     }
-    img_FB2->hide();
-    img_ShowPrevious->setVisible(source.HasPreviousText());
+    fStatus->img_FB2->hide();
+    fDetails->img_ShowPrevious->setVisible(source.HasPreviousText());
     // A file-mode window shows its controls once a document is open.
     fPanel->setVisible(!source.OpensFiles() || source.HasDocument());
 }
@@ -468,12 +398,10 @@ void TMainForm::FillRecentMenu() {
 }
 
 void TMainForm::AddRecent(const QString& fileName) {
-    // A name already present keeps its place; a new one goes first; ten at most.
-    if (!fSettings.OpenedFiles.contains(fileName)) {
-        fSettings.OpenedFiles.prepend(fileName);
-        while (fSettings.OpenedFiles.size() > 10)
-            fSettings.OpenedFiles.removeLast();
-    }
+    TDRecentFiles recent(10, TDRecentFiles::rpKeepPlace);
+    recent.SetItems(fSettings.OpenedFiles);
+    recent.Add(fileName);
+    fSettings.OpenedFiles = recent.Items();
     FillRecentMenu();
 }
 
@@ -498,11 +426,8 @@ bool TMainForm::FileOpen(const QString& fileName) {
     fLastFolderOpened = document ? document->LastFolderOpened() : QFileInfo(absolute).absolutePath();
     setWindowTitle(fSession->Source().Caption());
     const TDFileType type = document ? document->FileTypeOpened() : ftNone;
-    img_FB2->setVisible(type == ftFB2);
-    if (type == ftFB2 || type == ftXML || type == ftTXT)
-        lbl_Encoding->setText(document->FileEncoding() == feUTF8 ? QStringLiteral("UTF-8")
-                                                                 : QStringLiteral("windows-1251"));
-    lbl_StatusInfo->clear();
+    fStatus->ShowDocumentType(type, document ? document->FileEncoding() : feNone);
+    fStatus->SetInfo(QString());
     AddRecent(absolute);
     act_FileSave->setEnabled(fSession->Source().CanSave());
     if (document && !document->Note().isEmpty())
@@ -579,7 +504,7 @@ void TMainForm::act_FindAllExecute() {
         act_StopAnalyze->setVisible(false);
         fPanel->pnl_Info->hide();
         fPanel->grp_Search->show();
-        lbl_StatusInfo->clear();
+        fStatus->SetInfo(QString());
         ShowMessage(QMessageBox::Warning, result.Error, QMessageBox::Ok);
     } else {
         DoAfterSearch(result);
@@ -592,7 +517,7 @@ void TMainForm::act_FindAllExecute() {
 void TMainForm::DoBeforeSearch(int steps) {
     act_StopAnalyze->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    lbl_StatusInfo->setText(QStringLiteral("нажмите Esc для отмены"));
+    fStatus->SetInfo(QStringLiteral("нажмите Esc для отмены"));
     fPanel->ShowRunStart(steps);
     QCoreApplication::processEvents();
 }
@@ -605,7 +530,7 @@ void TMainForm::DoSearchProgress(int step, int steps, int added, qint64 elapsedM
 void TMainForm::DoAfterSearch(const TDRunResult& result) {
     act_StopAnalyze->setVisible(false);
     QApplication::restoreOverrideCursor();
-    lbl_StatusInfo->clear();
+    fStatus->SetInfo(QString());
     const double seconds = double(result.ElapsedMs) / 1000.0;
     QString speed;
     if (seconds > 0)
@@ -618,7 +543,7 @@ void TMainForm::DoAfterSearch(const TDRunResult& result) {
     fLastRunMessage.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     fPanel->ShowRunEnd();
     ShowMessage(QMessageBox::Information, fLastRunMessage, QMessageBox::Ok);
-    lbl_WordsTotal->setText(QString::number(fSession->Entries().Count()));
+    fStatus->lbl_WordsTotal->setText(QString::number(fSession->Entries().Count()));
 }
 
 void TMainForm::ClearRunInfo() {
@@ -638,7 +563,7 @@ void TMainForm::act_ListClearExecute(bool askUser) {
 void TMainForm::OnListReset() {
     // The session emptied or replaced its containers.
     fPanel->chk_Morfology->setChecked(fSession->Grouped());
-    mem_EntryDetails->clear();
+    fDetails->Clear();
     fRegExInfo->Clear();
     const bool any = fSession->Words2Replace().Count() > 0;
     fPanel->grp_Search->show();
@@ -711,7 +636,7 @@ void TMainForm::ExpandAll(bool expand) {
 void TMainForm::OnCurrentChanged(const QModelIndex& current) {
     TDContextEntry* e = TDCandidateListModel::EntryOf(current);
     if (!e) {
-        mem_EntryDetails->clear();
+        fDetails->Clear();
         fRegExInfo->Clear();
         return;
     }
@@ -722,36 +647,11 @@ void TMainForm::OnCurrentChanged(const QModelIndex& current) {
 }
 
 void TMainForm::ShowDetails(const TDContextEntry* e) {
-    const QString word = WordOfLevel(*e);
-    QString prefix;
-    if (fShowPrevious) {
-        const QString previous = fSession->Source().PreviousText(*e);
-        if (!previous.isNull())
-            prefix = previous + QLatin1Char('\n');
-    }
-    const QString before = e->Before();
-    mem_EntryDetails->setPlainText(prefix + before + word + e->After());
-    QTextCursor c(mem_EntryDetails->document());
-    const int start = int(prefix.size() + before.size());
-    c.setPosition(start);
-    c.setPosition(start + int(e->TextE().size()), QTextCursor::KeepAnchor);
-    QTextCharFormat red;
-    red.setForeground(QColor(0xFF, 0x00, 0x00));
-    c.mergeCharFormat(red);
-    c.setPosition(start);
-    mem_EntryDetails->setTextCursor(c);
-    mem_EntryDetails->ensureCursorVisible();
+    fDetails->ShowEntry(*e, fSession->Source().PreviousText(*e));
 }
 
 void TMainForm::ToggleShowPrevious() {
-    if (!img_ShowPrevious->isVisibleTo(this))
-        return;
-    fShowPrevious = !fShowPrevious;
-    img_ShowPrevious->setIcon(InfoIcons::ShowPrevious(fShowPrevious));
-    const QModelIndexList selected = vst_Main->selectionModel()->selectedIndexes();
-    const QModelIndex first = selected.isEmpty() ? vst_Main->currentIndex() : selected.first();
-    if (TDContextEntry* e = TDCandidateListModel::EntryOf(first))
-        ShowDetails(e);
+    fDetails->ToggleShowPrevious();
 }
 
 void TMainForm::OnIconClicked(const QModelIndex& index) {
@@ -765,21 +665,11 @@ void TMainForm::OnIconClicked(const QModelIndex& index) {
 }
 
 void TMainForm::OnEntryChecked() {
-    lbl_WordsNotChecked->setText(QString::number(fSession->Entries().CheckedCount(cbGrayed, 1)));
+    fStatus->ShowUndecided(fSession->Entries());
 }
 
 void TMainForm::UpdateStatusBar() {
-    lbl_PageCurrent->clear();
-    lbl_PagesTotal->clear();
-    lbl_WordsInList->clear();
-    lbl_WordsNotChecked->clear();
-    lbl_WordsTotal->clear();
-    const TDContextEntries& entries = fSession->Entries();
-    if (entries.Count() > 0) {
-        lbl_WordsInList->setText(QString::number(entries.VisibleCount(true)));
-        lbl_WordsNotChecked->setText(QString::number(entries.CheckedCount(cbGrayed, 1)));
-        lbl_WordsTotal->setText(QStringLiteral("[%1]").arg(entries.Count()));
-    }
+    fStatus->ShowCounts(fSession->Entries());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1033,7 +923,7 @@ void TMainForm::act_ReplaceEExecute() {
         return;
     }
     fListModel->RepaintAll();
-    lbl_StatusInfo->setText(QStringLiteral("заменено вхождений: %1").arg(report.Changed));
+    fStatus->SetInfo(QStringLiteral("заменено вхождений: %1").arg(report.Changed));
     QStringList problems;
     if (report.Misplaced > 0)
         problems << QStringLiteral("%1 — в документе на их месте уже другой текст").arg(report.Misplaced);
@@ -1074,7 +964,7 @@ void TMainForm::act_FileSaveExecute() {
     if (!RunReported([&] { SaveDocument(*document, target, plan); }))
         return;
     fSession->SetDocumentChanged(false);
-    lbl_StatusInfo->setText(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
+    fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1160,7 +1050,7 @@ void TMainForm::act_FileSaveDataExecute() {
     repaint();
     if (!RunReported([&] { fSession->SaveList(fileName); }))
         return;
-    lbl_StatusInfo->setText(QStringLiteral("список замен сохранён: %1").arg(QFileInfo(fileName).fileName()));
+    fStatus->SetInfo(QStringLiteral("список замен сохранён: %1").arg(QFileInfo(fileName).fileName()));
 }
 
 void TMainForm::act_FileLoadDataExecute() {
@@ -1177,10 +1067,10 @@ void TMainForm::act_FileLoadDataExecute() {
     if (chosen.isEmpty())
         return;
     const QString absolute = QFileInfo(chosen).absoluteFilePath();
-    fSettings.OpenedWTRFiles.removeAll(absolute);
-    fSettings.OpenedWTRFiles.prepend(absolute);
-    while (fSettings.OpenedWTRFiles.size() > 4)
-        fSettings.OpenedWTRFiles.removeLast();
+    TDRecentFiles lists(4, TDRecentFiles::rpMoveToFront);
+    lists.SetItems(fSettings.OpenedWTRFiles);
+    lists.Add(absolute);
+    fSettings.OpenedWTRFiles = lists.Items();
     fSettings.LastOpenedWTRFolder = QFileInfo(absolute).absolutePath();
     WTRFileOpen(absolute);
 }
@@ -1202,7 +1092,7 @@ bool TMainForm::WTRFileOpen(const QString& fileName) {
     RunReported([&] { loaded = fSession->LoadList(fileName); });
     if (loaded) {
         fPanel->show();
-        lbl_StatusInfo->clear();
+        fStatus->SetInfo(QString());
     }
     return loaded;
 }
@@ -1221,7 +1111,7 @@ void TMainForm::act_ListExportDualsExecute() {
 void TMainForm::act_FindCustomTextAgainExecute() {
     if (!fSession->Source().CanFindText())
         return;
-    const QString text = mem_EntryDetails->textCursor().selectedText();
+    const QString text = fDetails->SelectedText();
     if (!text.isEmpty())
         fSession->Source().FindText(text);
 }

@@ -32,6 +32,8 @@ class QToolButton;
 class QWidget;
 class TDButton;
 class TDControlPanel;
+class TDDetailsPane;
+class TDMainStatusBar;
 class Tfrm_RegExInfo;
 class TDCandidateDelegate;
 class TDCandidateListModel;
@@ -210,7 +212,6 @@ private:
     bool fShowEntriesCount = true; // the list shows the counts from the start
     int fWordSearchType = 2;       // the Word search type: 2 at every start
     TDFileEncoding fSaveEncoding = feNone;
-    bool fShowPrevious = false;
     bool fDestroying = false;
     int fMessageBoxAnswer = -1;
     QString fLastRunMessage;
@@ -246,6 +247,8 @@ private:
 
     // Controls.
     TDControlPanel* fPanel = nullptr;
+    TDDetailsPane* fDetails = nullptr;
+    TDMainStatusBar* fStatus = nullptr;
     QMenu* ppm_MainVST = nullptr;
     QAction* act_FilterRefresh = nullptr;
     QAction* act_FilterClear = nullptr;
@@ -253,15 +256,4 @@ private:
     TDCandidateListModel* fListModel = nullptr;
     TDCandidateDelegate* fListDelegate = nullptr;
     QSplitter* split_Entries = nullptr;
-    QTextEdit* mem_EntryDetails = nullptr;
-    QToolButton* img_ShowPrevious = nullptr;
-    QLabel* lbl_WordsInList = nullptr;
-    QLabel* lbl_WordsNotChecked = nullptr;
-    QLabel* lbl_WordsTotal = nullptr;
-    QLabel* lbl_Pages = nullptr;
-    QLabel* lbl_PageCurrent = nullptr;
-    QLabel* lbl_PagesTotal = nullptr;
-    QLabel* lbl_StatusInfo = nullptr;
-    QLabel* lbl_Encoding = nullptr;
-    QLabel* img_FB2 = nullptr;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/types.h"
+
+#include <QStatusBar>
+
+class QLabel;
+class TDContextEntries;
+
+// The main window's status bar: the counts of the list, the pages of a Word document, a line of
+// information, and the type and encoding of a file-mode document.
+class TDMainStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit TDMainStatusBar(QWidget* parent);
+
+    // The occurrences in the list, undecided, in all; empty when there are none.
+    void ShowCounts(const TDContextEntries& entries);
+    // Only the undecided count (after a decision).
+    void ShowUndecided(const TDContextEntries& entries);
+    // Whether the page labels are shown.
+    void SetPagesVisible(bool visible);
+    // The line of information.
+    void SetInfo(const QString& text);
+    // The FB2 mark and the encoding of a file-mode document.
+    void ShowDocumentType(TDFileType type, TDFileEncoding encoding);
+
+    QLabel* lbl_WordsInList = nullptr;
+    QLabel* lbl_WordsNotChecked = nullptr;
+    QLabel* lbl_WordsTotal = nullptr;
+    QLabel* lbl_Pages = nullptr;
+    QLabel* lbl_PageCurrent = nullptr;
+    QLabel* lbl_PagesTotal = nullptr;
+    QLabel* lbl_StatusInfo = nullptr;
+    QLabel* lbl_Encoding = nullptr;
+    QLabel* img_FB2 = nullptr;
+};
