@@ -208,14 +208,14 @@ TEST_F(WordAdapter, RatingDropsAndStartLevels) {
     EXPECT_EQ(Of(S(u"Все"))[0]->TextE(), S(u"Все равно"));
     EXPECT_EQ(Of(S(u"Все"))[0]->TextYo(), S(u"Всё равно"));
     EXPECT_EQ(Of(S(u"Все"))[0]->RuleN(), 1);
-    ASSERT_EQ(Of(S(u"небо")).size(), 1);
-    EXPECT_EQ(Of(S(u"небо"))[0]->ReplaceLevel(), -1); // the dictionary's level
-    EXPECT_EQ(Of(S(u"небо"))[0]->CheckedState(), cbChecked); // written with ё already
+    ASSERT_EQ(Of(S(u"нёбо")).size(), 1);
+    EXPECT_EQ(Of(S(u"нёбо"))[0]->ReplaceLevel(), -1); // the dictionary's level
+    EXPECT_EQ(Of(S(u"нёбо"))[0]->CheckedState(), cbChecked); // written with ё already
 
     Clear();
     options.UseDefaultLevel = false; // the level every host started at of old
     Run(options);
-    EXPECT_EQ(Of(S(u"небо"))[0]->ReplaceLevel(), 0);
+    EXPECT_EQ(Of(S(u"нёбо"))[0]->ReplaceLevel(), 0);
 }
 
 TEST_F(WordAdapter, OneTwoRestrictionAndGroups) {

@@ -65,8 +65,8 @@ protected:
     QList<const TDContextEntry*> Of(const QString& text) const {
         QList<const TDContextEntry*> out;
         for (const TDContextEntry* e : entries) {
-            if (e->TextEPure().compare(text, Qt::CaseInsensitive) == 0 ||
-                e->TextYoPure().compare(text, Qt::CaseInsensitive) == 0)
+            const QString& inDoc = e->IsYoInDoc() ? e->TextYoPure() : e->TextEPure();
+            if (inDoc.compare(text, Qt::CaseInsensitive) == 0)
                 out << e;
         }
         return out;
