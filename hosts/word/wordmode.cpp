@@ -13,7 +13,8 @@
 
 #include <QFileInfo>
 
-const char16_t* const kWordConnectErrorMessage = u"MS Word — ошибка соединения.\rПерезапустите и попробуйте снова";
+const char16_t* const kWordConnectErrorMessage =
+    u"MS Word — ошибка соединения.\rПерезапустите и попробуйте снова";
 const char16_t* const kWordConnectErrorCaption = u"Tarv";
 const char16_t* const kNoDocumentsCaption = u"нет открытых документов";
 const char16_t* const kWordOpenErrorMessage =

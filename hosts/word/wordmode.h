@@ -17,18 +17,20 @@ class TDWords2Replace;
 // "Найти снова" and opening a file in Word. They hold no widgets: the window shows what they return.
 
 // Texts the window shows.
-extern const char16_t* const kWordConnectErrorMessage; // "MS Word — ошибка соединения.\rПерезапустите и попробуйте снова"
+extern const char16_t* const
+    kWordConnectErrorMessage; // "MS Word — ошибка соединения.\rПерезапустите и попробуйте снова"
 extern const char16_t* const kWordConnectErrorCaption; // "Tarv"
 extern const char16_t* const kNoDocumentsCaption;      // "нет открытых документов"
-extern const char16_t* const kWordOpenErrorMessage;    // "Не удаётся установить связь с MS Word.\r\nПерезапустите программу и попробуйте ещё раз."
-extern const char16_t* const kWordOpenErrorCaption;    // "е -> ё"
+extern const char16_t* const kWordOpenErrorMessage; // "Не удаётся установить связь с MS
+                                                    // Word.\r\nПерезапустите программу и попробуйте ещё раз."
+extern const char16_t* const kWordOpenErrorCaption; // "е -> ё"
 
 // What the connection at window creation found.
 struct TDWordConnection {
-    bool Connected = false;  // false: show kWordConnectErrorMessage (warning, caption "Tarv") and go on
-    QString Error;           // the host's text of the failure
-    int DocumentsCount = 0;  // fDocumentsCount
-    QString FileNameOpened;  // the active document's full name, empty without a document
+    bool Connected = false; // false: show kWordConnectErrorMessage (warning, caption "Tarv") and go on
+    QString Error;          // the host's text of the failure
+    int DocumentsCount = 0; // fDocumentsCount
+    QString FileNameOpened; // the active document's full name, empty without a document
 };
 // Hooks progress to the adapter, then connects and reads the document count and the active document's
 // name. Failures are caught and reported in the result.
@@ -39,10 +41,10 @@ struct TDWordDocumentState {
     bool Connected = false;
     int DocumentsCount = 0;
     QString FileNameOpened; // full name of the active document, empty without a document
-    QString Caption;        // the window caption: the document's file name, or "нет открытых документов"
-    bool HasPages = false;  // the page labels have values (a document is open)
-    int PageCurrent = 0;    // lbl_PageCurrent
-    int PagesTotal = 0;     // lbl_PagesTotal
+    QString Caption; // the window caption: the document's file name, or "нет открытых документов"
+    bool HasPages = false; // the page labels have values (a document is open)
+    int PageCurrent = 0;   // lbl_PageCurrent
+    int PagesTotal = 0;    // lbl_PagesTotal
 };
 // The activation handler with SyncWithAppication. Without a connection nothing is asked of Word; without
 // a document only the count is asked. Host errors reach the caller.
@@ -77,8 +79,8 @@ bool ShowOccurrenceInWord(TDWordVarApplication& app, const TDContextEntry& entry
 
 // What a Word replacement did.
 struct TDWordReplaceResult {
-    int Changed = 0;                      // occurrences written
-    int Skipped = 0;                      // occurrences whose text Word did not find
+    int Changed = 0;                       // occurrences written
+    int Skipped = 0;                       // occurrences whose text Word did not find
     QList<TDContextEntry*> SkippedEntries; // those occurrences
 };
 // "Заменить " in Word mode: sorts entries by position, then for every visible occurrence that needs a
@@ -95,9 +97,9 @@ bool FindAgainInWord(TDWordVarApplication& app, const QString& text);
 
 // What opening a file in Word mode did.
 struct TDWordOpened {
-    bool Connected = false;  // false: show kWordOpenErrorMessage (caption "е -> ё") and stop
-    int DocumentsCount = 0;  // fDocumentsCount after the open
-    QString FileNameOpened;  // the active document's full name (add the file to the opened-documents list)
+    bool Connected = false; // false: show kWordOpenErrorMessage (caption "е -> ё") and stop
+    int DocumentsCount = 0; // fDocumentsCount after the open
+    QString FileNameOpened; // the active document's full name (add the file to the opened-documents list)
     int PageCurrent = 0;
     int PagesTotal = 0;
 };

@@ -25,11 +25,12 @@ TDWordRegex::TDWordRegex(const QString& pattern, bool caseSensitive)
     pcre2_set_newline(context, PCRE2_NEWLINE_ANY);
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    fCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(pattern.utf16()), PCRE2_SIZE(pattern.size()), options,
-                          &errorCode, &errorOffset, context);
+    fCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+                          options, &errorCode, &errorOffset, context);
     pcre2_compile_context_free(context);
     if (!fCode)
-        throw TDWordError(QString::fromUtf16(kWordBadPatternMessage) + QStringLiteral(" (%1)").arg(ErrorText(errorCode)));
+        throw TDWordError(QString::fromUtf16(kWordBadPatternMessage) +
+                          QStringLiteral(" (%1)").arg(ErrorText(errorCode)));
     pcre2_jit_compile(fCode, PCRE2_JIT_COMPLETE);
     fMatchData = pcre2_match_data_create_from_pattern(fCode, nullptr);
     fMatchContext = pcre2_match_context_create(nullptr);
@@ -43,8 +44,8 @@ TDWordRegex::~TDWordRegex() {
 
 bool TDWordRegex::Match(QStringView subject, qsizetype from, qsizetype& start, qsizetype& length) const {
     static const char16_t empty[1] = {0};
-    const PCRE2_SPTR16 data =
-        subject.isEmpty() ? reinterpret_cast<PCRE2_SPTR16>(empty) : reinterpret_cast<PCRE2_SPTR16>(subject.utf16());
+    const PCRE2_SPTR16 data = subject.isEmpty() ? reinterpret_cast<PCRE2_SPTR16>(empty)
+                                                : reinterpret_cast<PCRE2_SPTR16>(subject.utf16());
     qsizetype offset = from;
     while (offset <= subject.size()) {
         const int rc = pcre2_match(fCode, data, PCRE2_SIZE(subject.size()), PCRE2_SIZE(offset), 0, fMatchData,

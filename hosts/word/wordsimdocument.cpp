@@ -12,7 +12,8 @@
 namespace {
 
 const char16_t* const kNoSuchMember = u"Запрошенный элемент набора не существует.";
-const char16_t* const kNotInTable = u"Этот метод или свойство недоступны, так как объект не находится в таблице.";
+const char16_t* const kNotInTable =
+    u"Этот метод или свойство недоступны, так как объект не находится в таблице.";
 const char16_t* const kBadParameter = u"Неверное значение параметра.";
 const char16_t* const kTooLong = u"Слишком длинный параметр строки.";
 
@@ -63,7 +64,8 @@ QStringList RowCells(const QString& line) {
 
 } // namespace
 
-TDWordSimDocument::TDWordSimDocument(const QString& fullName, const QString& story, const TDWordSimLayout& layout)
+TDWordSimDocument::TDWordSimDocument(const QString& fullName, const QString& story,
+                                     const TDWordSimLayout& layout)
     : fFullName(fullName), fText(story), fLayout(layout) {
     if (fLayout.CharsPerLine < 1)
         fLayout.CharsPerLine = 1;
@@ -75,7 +77,8 @@ TDWordSimDocument::TDWordSimDocument(const QString& fullName, const QString& sto
 
 TDWordSimDocument::~TDWordSimDocument() = default;
 
-std::unique_ptr<TDWordSimDocument> TDWordSimDocument::FromPlainText(const QString& fullName, const QString& text,
+std::unique_ptr<TDWordSimDocument> TDWordSimDocument::FromPlainText(const QString& fullName,
+                                                                    const QString& text,
                                                                     bool paragraphPerLine,
                                                                     const TDWordSimLayout& layout) {
     QString t = text;
@@ -127,7 +130,8 @@ std::unique_ptr<TDWordSimDocument> TDWordSimDocument::Load(const QString& fileNa
                                                            const TDWordSimLayout& layout) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw TDWordError(QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, file.errorString()));
+        throw TDWordError(
+            QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, file.errorString()));
     const QString text = QString::fromUtf8(file.readAll());
     return FromPlainText(QFileInfo(fileName).absoluteFilePath(), text, paragraphPerLine, layout);
 }

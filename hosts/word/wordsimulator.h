@@ -18,7 +18,8 @@ public:
     // Adds a document; it becomes the active one. Returns it.
     TDWordSimDocument& AddDocument(std::unique_ptr<TDWordSimDocument> document);
     // Adds a document made from plain text (TDWordSimDocument::FromPlainText) with this Word's layout.
-    TDWordSimDocument& AddPlainText(const QString& fullName, const QString& text, bool paragraphPerLine = false);
+    TDWordSimDocument& AddPlainText(const QString& fullName, const QString& text,
+                                    bool paragraphPerLine = false);
     // Makes document i (0-based, in order of opening) the active one.
     void Activate(int i);
     // Closes document i; the one opened before it (or the first) becomes active.

@@ -45,7 +45,8 @@ void InsertAt(QString& s, qsizetype pos, const QString& text) {
 } // namespace
 
 struct TDWordVarApplication::Run {
-    Run(const TDWordRunOptions& options, TDWords2Replace& words, TDWords2Replace* groups, TDContextEntries& entries)
+    Run(const TDWordRunOptions& options, TDWords2Replace& words, TDWords2Replace* groups,
+        TDContextEntries& entries)
         : Options(options), Words(words), Groups(groups), Entries(entries), WordIndex(words) {
         if (groups)
             GroupIndex = std::make_unique<TDWords2ReplaceIndex>(*groups);
@@ -104,7 +105,8 @@ int TDWordVarApplication::NumberOfPages() {
     return wa().SelectionInformation(wdNumberOfPagesInDocument);
 }
 
-bool TDWordVarApplication::Find(const QString& FindWhat, bool WholeWord, bool AForward, bool AMatchWildcards) {
+bool TDWordVarApplication::Find(const QString& FindWhat, bool WholeWord, bool AForward,
+                                bool AMatchWildcards) {
     TDWordFindArgs args;
     args.FindText = FindWhat;
     args.MatchCase = false;
@@ -215,7 +217,8 @@ void TDWordVarApplication::RaiseProgress(const Run& run, int page, int line, int
         fOnFindWordE(this, run.Added, 0, page, line, column, run.Kind);
 }
 
-void TDWordVarApplication::ReadContext(const QString& wordFound, bool atStart, QString& before, QString& after) {
+void TDWordVarApplication::ReadContext(const QString& wordFound, bool atStart, QString& before,
+                                       QString& after) {
     TDWordOperations& w = wa();
     before.clear();
     after.clear();
@@ -236,7 +239,8 @@ void TDWordVarApplication::ReadContext(const QString& wordFound, bool atStart, Q
         // sentence before it: that one ends with ". " or with the paragraph mark of the paragraph before.
         w.MoveLeft(wdSentence, 1, true);
         before = w.SelectionText();
-        if (before.endsWith(QStringLiteral(". ")) || before.endsWith(QChar(0x000D)) || before.endsWith(QChar(0x0007)))
+        if (before.endsWith(QStringLiteral(". ")) || before.endsWith(QChar(0x000D)) ||
+            before.endsWith(QChar(0x0007)))
             before.clear();
         w.BookmarkSelect(Str(kTempAfter));
         w.MoveRight(wdSentence, 1, true);
@@ -332,7 +336,8 @@ void TDWordVarApplication::FindAllWordsA(const TDWordRunOptions& options, TDWord
     TDWordOperations& w = wa();
     const TDDictionarySet& dicts = fDicts ? *fDicts : GlobalDictionaries();
     const bool typeOne = options.SearchType == 1;
-    const QString letterPattern = options.SearchWordsWithYo ? QStringLiteral("[ЁёЕе]") : QStringLiteral("[Ее]");
+    const QString letterPattern =
+        options.SearchWordsWithYo ? QStringLiteral("[ЁёЕе]") : QStringLiteral("[Ее]");
     TDClassifySettings settings;
     settings.Restriction = options.SearchOneTwo;
     settings.AllRules = options.AllRules;

@@ -64,11 +64,11 @@ public:
     // Analyses the active document into the word-form list, the morphology groups (when given) and the
     // flat occurrence list (appended to). Raises OnFindWordE, lets events run and honours the stop
     // request before every search. Host errors end the run and reach the caller; what was found stays.
-    void FindAllWordsA(const TDWordRunOptions& options, TDWords2Replace& AWords2Replace, TDWords2Replace* groups,
-                       TDContextEntries& AEntries);
+    void FindAllWordsA(const TDWordRunOptions& options, TDWords2Replace& AWords2Replace,
+                       TDWords2Replace* groups, TDContextEntries& AEntries);
     // The same with the search type of WordSearchType and no morphology groups.
-    void FindAllWordsA(bool SearchWordsWithYo, bool FromBegin, bool SearchRHyphen, TDWords2Replace& AWords2Replace,
-                       TDContextEntries& AEntries);
+    void FindAllWordsA(bool SearchWordsWithYo, bool FromBegin, bool SearchRHyphen,
+                       TDWords2Replace& AWords2Replace, TDContextEntries& AEntries);
 
     // The context of the word in hand, read between the bookmarks "temp_before" and "temp_after": the
     // cell text around the word's first place in its cell, or the sentence; a word that opens a sentence

@@ -209,7 +209,7 @@ TEST_F(WordAdapter, RatingDropsAndStartLevels) {
     EXPECT_EQ(Of(S(u"Все"))[0]->TextYo(), S(u"Всё равно"));
     EXPECT_EQ(Of(S(u"Все"))[0]->RuleN(), 1);
     ASSERT_EQ(Of(S(u"нёбо")).size(), 1);
-    EXPECT_EQ(Of(S(u"нёбо"))[0]->ReplaceLevel(), -1); // the dictionary's level
+    EXPECT_EQ(Of(S(u"нёбо"))[0]->ReplaceLevel(), -1);        // the dictionary's level
     EXPECT_EQ(Of(S(u"нёбо"))[0]->CheckedState(), cbChecked); // written with ё already
 
     Clear();
@@ -291,9 +291,8 @@ TEST_F(WordAdapter, NotConnected) {
     EXPECT_FALSE(lonely.ServerIsRunning());
     EXPECT_THROW(lonely.Connect(), TDWordError);
     EXPECT_THROW(lonely.FindAllWordsA(TDWordRunOptions(), words, nullptr, entries), TDWordError);
-    TDWordVarApplication failing([]() -> std::shared_ptr<TDWordOperations> {
-        throw TDWordError(QStringLiteral("нет Word"));
-    });
+    TDWordVarApplication failing(
+        []() -> std::shared_ptr<TDWordOperations> { throw TDWordError(QStringLiteral("нет Word")); });
     EXPECT_THROW(failing.Connect(), TDWordError);
     EXPECT_FALSE(failing.ServerIsRunning());
 }

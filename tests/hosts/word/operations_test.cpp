@@ -26,7 +26,8 @@ protected:
         w.HomeKey(wdStory, false);
         return s;
     }
-    static TDWordFindArgs Args(const QString& text, bool wildcards, bool matchCase = false, bool wholeWord = false) {
+    static TDWordFindArgs Args(const QString& text, bool wildcards, bool matchCase = false,
+                               bool wholeWord = false) {
         TDWordFindArgs a;
         a.FindText = text;
         a.MatchWildcards = wildcards;
@@ -61,13 +62,27 @@ TEST_P(WordOperations, FindWalksForwardAndStopsAtTheEnd) {
     };
     const Case cases[] = {
         // The four passes of the analysis; "[А-я]" holds neither Ё nor ё.
-        {u"Все пришли в лес. Зелёный лес ещё спал.", u"<[А-я]@[Ее][А-я]@>", true, false, false, {S(u"лес"), S(u"лес")}},
+        {u"Все пришли в лес. Зелёный лес ещё спал.",
+         u"<[А-я]@[Ее][А-я]@>",
+         true,
+         false,
+         false,
+         {S(u"лес"), S(u"лес")}},
         {u"еще Елка ель", u"<[Ее][А-я]@>", true, false, false, {S(u"еще"), S(u"Елка"), S(u"ель")}},
         {u"все, где ещё", u"<[А-я]@[Ее]>", true, false, false, {S(u"все"), S(u"где")}},
         {u"всё, ещё", u"<[А-я]@[ЕеЁё]>", true, false, false, {S(u"всё"), S(u"ещё")}},
-        {u"Он пере-\nнес груз и где-то был.", u"<[А-я]@[Ее][А-я]@-[^l^0013][А-я]@>", true, false, false,
+        {u"Он пере-\nнес груз и где-то был.",
+         u"<[А-я]@[Ее][А-я]@-[^l^0013][А-я]@>",
+         true,
+         false,
+         false,
          {S(u"пере-\u000bнес")}},
-        {u"Он пере-\n\nнес груз.", u"<[А-я]@[Ее][А-я]@-[^l^0013][А-я]@>", true, false, false, {S(u"пере-\rнес")}},
+        {u"Он пере-\n\nнес груз.",
+         u"<[А-я]@[Ее][А-я]@-[^l^0013][А-я]@>",
+         true,
+         false,
+         false,
+         {S(u"пере-\rнес")}},
         // Wildcards match letter case.
         {u"Е е", u"е", true, false, false, {S(u"е")}},
         {u"Е е", u"[Ее]", true, false, false, {S(u"Е"), S(u"е")}},
@@ -137,34 +152,46 @@ TEST_P(WordOperations, MovesByCharacterWordSentenceAndStory) {
         {u"Он пришёл. Все ушли домой.", {{K::Right, wdWord, 2, true}}, u"Он пришёл"},
         {u"Он пришёл. Все ушли домой.", {{K::Right, wdWord, 3, true}}, u"Он пришёл. "},
         {u"Он пришёл. Все ушли домой.", {{K::Right, wdSentence, 1, true}}, u"Он пришёл. "},
-        {u"Он пришёл. Все ушли домой.", {{K::Move, wdSentence, 1, false}, {K::Right, wdSentence, 1, true}},
+        {u"Он пришёл. Все ушли домой.",
+         {{K::Move, wdSentence, 1, false}, {K::Right, wdSentence, 1, true}},
          u"Все ушли домой.\r"},
         // From inside a sentence back to its start; from its start back to the one before.
-        {u"Он пришёл. Все ушли домой.", {{K::Right, wdCharacter, 15, false}, {K::Left, wdSentence, 1, true}},
+        {u"Он пришёл. Все ушли домой.",
+         {{K::Right, wdCharacter, 15, false}, {K::Left, wdSentence, 1, true}},
          u"Все "},
-        {u"Он пришёл. Все ушли домой.", {{K::Right, wdCharacter, 11, false}, {K::Left, wdSentence, 1, true}},
+        {u"Он пришёл. Все ушли домой.",
+         {{K::Right, wdCharacter, 11, false}, {K::Left, wdSentence, 1, true}},
          u"Он пришёл. "},
-        {u"Он пришёл. Все ушли домой.", {{K::Right, wdCharacter, 3, false}, {K::Right, wdCharacter, 6, true}},
+        {u"Он пришёл. Все ушли домой.",
+         {{K::Right, wdCharacter, 3, false}, {K::Right, wdCharacter, 6, true}},
          u"пришёл"},
         // A non-collapsed selection collapses first; onto a unit's start that counts as one unit.
         {u"Он пришёл. Все ушли домой.",
-         {{K::Right, wdCharacter, 3, false}, {K::Right, wdWord, 1, true}, {K::Move, wdCharacter, 1},
+         {{K::Right, wdCharacter, 3, false},
+          {K::Right, wdWord, 1, true},
+          {K::Move, wdCharacter, 1},
           {K::Right, wdCharacter, 1, true}},
          u"."},
         {u"Он пришёл. Все ушли домой.",
-         {{K::Right, wdCharacter, 3, false}, {K::Right, wdWord, 1, true}, {K::Move, wdCharacter, -1},
+         {{K::Right, wdCharacter, 3, false},
+          {K::Right, wdWord, 1, true},
+          {K::Move, wdCharacter, -1},
           {K::Right, wdCharacter, 1, true}},
          u"п"},
         // Inside a word, collapsing is no unit: one word on reaches the next word's start.
         {u"Он пришёл. Все ушли домой.",
-         {{K::Right, wdCharacter, 4, false}, {K::Right, wdCharacter, 1, true}, {K::Move, wdWord, 1},
+         {{K::Right, wdCharacter, 4, false},
+          {K::Right, wdCharacter, 1, true},
+          {K::Move, wdWord, 1},
           {K::Left, wdWord, 1, true}},
          u"пришёл"},
         {u"Он пришёл. Все ушли домой.", {{K::Right, wdStory, 1, true}}, u"Он пришёл. Все ушли домой.\r"},
-        {u"Он пришёл. Все ушли домой.", {{K::Right, wdStory, 1, false}, {K::Home, wdStory, 0, true}},
+        {u"Он пришёл. Все ушли домой.",
+         {{K::Right, wdStory, 1, false}, {K::Home, wdStory, 0, true}},
          u"Он пришёл. Все ушли домой."},
         // A hyphen and a manual line break are words of their own.
-        {u"Он пере-\nнес груз.", {{K::Right, wdCharacter, 12, false}, {K::Move, wdWord, -4}, {K::Right, wdWord, 1, true}},
+        {u"Он пере-\nнес груз.",
+         {{K::Right, wdCharacter, 12, false}, {K::Move, wdWord, -4}, {K::Right, wdWord, 1, true}},
          u"пере"},
     };
     for (const Case& c : cases) {
@@ -273,6 +300,8 @@ TEST_P(WordOperations, FindTextsLongerThan255CharactersFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, WordOperations, ::testing::ValuesIn(WordHostFactories()),
-                         [](const ::testing::TestParamInfo<WordHostFactory>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<WordHostFactory>& info) {
+                             return info.param.Name;
+                         });
 
 } // namespace

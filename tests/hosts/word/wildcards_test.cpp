@@ -40,7 +40,8 @@ TEST(WordWildcards, WhatAPatternFinds) {
         {u"е>", u"где ель еще5", {S(u"е")}},
         {u"<[А-я]@[Ее]>", u"где-то все", {S(u"где"), S(u"все")}},
         // The hyphen pass: letters, a hyphen, a manual line break or a paragraph mark, letters.
-        {u"<[А-я]@[Ее][А-я]@-[^l^0013][А-я]@>", u"пере-\u000bнос пере-\rнос пере-нос пере- нос",
+        {u"<[А-я]@[Ее][А-я]@-[^l^0013][А-я]@>",
+         u"пере-\u000bнос пере-\rнос пере-нос пере- нос",
          {S(u"пере-\u000bнос"), S(u"пере-\rнос")}},
         // Any character, the shortest run, counts.
         {u"к?т", u"кот кит кт", {S(u"кот"), S(u"кит")}},
@@ -83,8 +84,9 @@ TEST(WordWildcards, Translation) {
 }
 
 TEST(WordWildcards, InvalidPatternsFailWithWordsMessage) {
-    for (const char16_t* p : {u"", u"[", u"[]", u"[!]", u"(", u")", u"@", u"<@", u"a{", u"a{x}", u"{2}", u"a{3,2}",
-                              u"^", u"^z", u"^0", u"^300", u"[я-а]", u"\\", u"]", u"a}", u"*@"}) {
+    for (const char16_t* p :
+         {u"",       u"[", u"[]", u"[!]", u"(",    u")",     u"@",  u"<@", u"a{", u"a{x}", u"{2}",
+          u"a{3,2}", u"^", u"^z", u"^0",  u"^300", u"[я-а]", u"\\", u"]",  u"a}", u"*@"}) {
         try {
             WordWildcardsToPcre(S(p));
             ADD_FAILURE() << "accepted: " << QString::fromUtf16(p).toStdString();

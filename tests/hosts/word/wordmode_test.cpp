@@ -26,7 +26,8 @@ TEST_F(WordMode, ConnectionAndDocumentState) {
     Open(S(u"Текст."));
     bool called = false;
     TDWordVarApplication fresh([this]() -> std::shared_ptr<TDWordOperations> { return word; });
-    const TDWordConnection c = ConnectWord(fresh, [&](QObject*, int, int, int, int, int, TDSearchKind) { called = true; });
+    const TDWordConnection c =
+        ConnectWord(fresh, [&](QObject*, int, int, int, int, int, TDSearchKind) { called = true; });
     EXPECT_TRUE(c.Connected);
     EXPECT_EQ(c.DocumentsCount, 1);
     EXPECT_EQ(c.FileNameOpened, S(u"/tmp/документ.docx"));
@@ -42,13 +43,13 @@ TEST_F(WordMode, ConnectionAndDocumentState) {
     EXPECT_EQ(s.PageCurrent, 1);
     EXPECT_EQ(s.PagesTotal, 1);
 
-    TDWordVarApplication failing([]() -> std::shared_ptr<TDWordOperations> {
-        throw TDWordError(QStringLiteral("Word не найден"));
-    });
+    TDWordVarApplication failing(
+        []() -> std::shared_ptr<TDWordOperations> { throw TDWordError(QStringLiteral("Word не найден")); });
     const TDWordConnection f = ConnectWord(failing, {});
     EXPECT_FALSE(f.Connected);
     EXPECT_EQ(f.Error, QStringLiteral("Word не найден"));
-    EXPECT_EQ(S(kWordConnectErrorMessage), S(u"MS Word — ошибка соединения.\rПерезапустите и попробуйте снова"));
+    EXPECT_EQ(S(kWordConnectErrorMessage),
+              S(u"MS Word — ошибка соединения.\rПерезапустите и попробуйте снова"));
     // Not connected: activation asks Word nothing and leaves the caption.
     const TDWordDocumentState none = WordDocumentState(failing);
     EXPECT_FALSE(none.Connected);
@@ -80,11 +81,11 @@ TEST_F(WordMode, AnalysisRun) {
     TDWordRunResult counts;
     int added = -1;
     app.SetOnFindWordE([&](QObject*, int a, int, int, int, int, TDSearchKind) { added = a; });
-    const TDWordRunResult r = RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions(),
-                                              [&](const TDWordRunResult& c) {
-                                                  counts = c;
-                                                  EXPECT_EQ(word->WindowState(), wdWindowStateMinimize);
-                                              });
+    const TDWordRunResult r =
+        RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions(), [&](const TDWordRunResult& c) {
+            counts = c;
+            EXPECT_EQ(word->WindowState(), wdWindowStateMinimize);
+        });
     EXPECT_FALSE(r.Failed);
     EXPECT_FALSE(r.Stopped);
     EXPECT_EQ(r.EntriesAdded, 4);
@@ -136,7 +137,8 @@ TEST_F(WordMode, LongSentencesAreFoundBy33CharactersAroundTheWord) {
     e.SetTextE(S(u"все"));
     e.SetTextYo(S(u"всё"));
     e.SetAfter(TDTextSlice(S(u"В") + QString(300, QLatin1Char('c'))));
-    EXPECT_EQ(OccurrenceFindText(e), QString(32, QLatin1Char('a')) + S(u"Бвсе") + S(u"В") + QString(32, QLatin1Char('c')));
+    EXPECT_EQ(OccurrenceFindText(e),
+              QString(32, QLatin1Char('a')) + S(u"Бвсе") + S(u"В") + QString(32, QLatin1Char('c')));
     e.SetIsYoInDoc(true);
     EXPECT_TRUE(OccurrenceFindText(e).contains(S(u"всё")));
     e.SetBefore(TDTextSlice(S(u"x^2\r\n")));
@@ -215,7 +217,9 @@ TEST_F(WordMode, RepeatedContextChangesOnlyTheDecidedPlace) {
         Open(S(u"Мы все тут.\n\nМы все тут.\n\nМы все тут."));
         Run();
         ASSERT_EQ(entries.Count(), 3);
-        entries.Sort([](const TDContextEntry* a, const TDContextEntry* b) { return a->Page() * 1000 + a->Line() < b->Page() * 1000 + b->Line(); });
+        entries.Sort([](const TDContextEntry* a, const TDContextEntry* b) {
+            return a->Page() * 1000 + a->Line() < b->Page() * 1000 + b->Line();
+        });
         Decide({entries[decided]}, cbChecked);
         const TDWordReplaceResult r = ReplaceInWord(app, entries);
         EXPECT_EQ(r.Changed, 1);
@@ -282,7 +286,8 @@ TEST_F(WordMode, OpeningAFileInWord) {
     EXPECT_EQ(o.PageCurrent, 1);
     EXPECT_EQ(o.PagesTotal, 1);
 
-    TDWordVarApplication failing([]() -> std::shared_ptr<TDWordOperations> { throw TDWordError(QStringLiteral("нет")); });
+    TDWordVarApplication failing(
+        []() -> std::shared_ptr<TDWordOperations> { throw TDWordError(QStringLiteral("нет")); });
     EXPECT_FALSE(OpenInWord(failing, path).Connected);
 }
 

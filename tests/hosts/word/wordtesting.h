@@ -24,8 +24,8 @@ protected:
     WordFixture()
         : word(std::make_shared<RecordingWord>()),
           app([this]() -> std::shared_ptr<TDWordOperations> { return word; }) {
-        for (const char16_t* w : {u"ещё", u"пришёл", u"зелёный", u"перенёс", u"зашёл", u"ежевёлка", u"ёлка", u"ёлки",
-                                  u"ушёл"})
+        for (const char16_t* w :
+             {u"ещё", u"пришёл", u"зелёный", u"перенёс", u"зашёл", u"ежевёлка", u"ёлка", u"ёлки", u"ушёл"})
             dicts.Dictionary.Add(QString::fromUtf16(w));
         dicts.Duals.AddLine(QStringLiteral("всё\t0"));
         dicts.Duals.AddLine(QString::fromUtf16(u"нёбо\t-1"));
@@ -34,9 +34,10 @@ protected:
         dicts.ContextRegs.AddLine(QString::fromUtf16(u"всё\tвсе\\s+равно\t2"));
         dicts.ContextRegs.AddLine(QString::fromUtf16(u"всё\tвсе\\s+мы\t-999"));
         app.SetDictionaries(&dicts);
-        app.SetOnFindWordE([this](QObject*, int added, int, int page, int line, int column, TDSearchKind kind) {
-            events.append({added, page, line, column, kind});
-        });
+        app.SetOnFindWordE(
+            [this](QObject*, int added, int, int page, int line, int column, TDSearchKind kind) {
+                events.append({added, page, line, column, kind});
+            });
     }
 
     // Makes a document of plain text the only one open in the simulated Word and connects the adapter.
@@ -45,8 +46,8 @@ protected:
             word->Close(0);
         word->Finds.clear();
         word->Homes = 0;
-        TDWordSimDocument& doc = word->AddDocument(TDWordSimDocument::FromPlainText(
-            QStringLiteral("/tmp/документ.docx"), text, false, layout));
+        TDWordSimDocument& doc = word->AddDocument(
+            TDWordSimDocument::FromPlainText(QStringLiteral("/tmp/документ.docx"), text, false, layout));
         app.Connect();
         return doc;
     }
