@@ -55,8 +55,10 @@ public:
     // ActiveWindow.ActivePane.SmallScroll(down, up, right, left).
     virtual void SmallScroll(int down, int up, int right, int left) = 0;
 
-    // Selection.Find.Execute: true when a match was found; the selection then covers it (or, after a
-    // replacement of one match, the replaced text).
+    // Selection.Find.Execute: true when a match was found. A forward search starts behind the selection
+    // (so that the same call again finds the next match); without wrap it reports false once no match
+    // follows. The selection then covers the match, or after replacing one match the replacement; after
+    // replacing every match it stays where it was.
     virtual bool FindExecute(const TDWordFindArgs& args) = 0;
     // Selection.Text.
     virtual QString SelectionText() = 0;
