@@ -1,0 +1,20 @@
+#pragma once
+
+#include "hosts/word/wordoperations.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A Word implementation under test: it makes a Word whose only open document is given as plain text
+// in the simulator's format (a blank line between paragraphs, "| a | b |" for a table row), active, with
+// the selection at its start. Every implementation of the Word operations adds its factory here, and
+// the operation tests run on each.
+struct WordHostFactory {
+    std::string Name;
+    std::function<std::shared_ptr<TDWordOperations>(const QString& plainText)> Make;
+};
+
+std::vector<WordHostFactory> WordHostFactories();
