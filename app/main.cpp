@@ -3,6 +3,7 @@
 #include "core/dictionaryset.h"
 #include "documents/settingsfile.h"
 #include "review/processes.h"
+#include "review/sourcefactory.h"
 #include "ui/mainform.h"
 #include "ui/welcomeform.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     const QStringList processes = RunningProcessNames();
     const bool inDesign = IsProcessRunning(QStringLiteral("InDesign"), processes);
     const bool inCopy = IsProcessRunning(QStringLiteral("InCopy"), processes);
-    const bool word = IsProcessRunning(QStringLiteral("WINWORD"), processes);
+    const bool word =
+        IsProcessRunning(QStringLiteral("WINWORD"), processes) || DocumentSourceAvailable(osWord);
     const QStringList args = QApplication::arguments();
 
     TWelcomeForm welcome(word, inDesign, inCopy);

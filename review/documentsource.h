@@ -34,6 +34,13 @@ public:
     // The number of steps a run goes through (lines, paragraphs), for the progress bar.
     virtual int StepCount() const = 0;
 
+    // Connects to the host when the window is created; returns the message to show when that fails (the
+    // program goes on without a document). Files need no connection.
+    virtual QString Connect() { return QString(); }
+    // The page of the selection and the number of pages of a laid-out document; 0 when unknown.
+    virtual int PageCurrent() { return 0; }
+    virtual int PagesTotal() { return 0; }
+
     // What the window shows for the source: a document laid out in pages (Word), stories (InDesign,
     // InCopy), the word and paragraph counts of a run.
     virtual bool HasPages() const { return false; }

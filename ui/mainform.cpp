@@ -101,6 +101,14 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     LoadDictionaries();
     if (fSession->Source().OpensFiles())
         FillRecentMenu();
+    // A host is connected once, when the window is made; without it the program goes on.
+    const QString failure = fSession->Source().Connect();
+    if (!failure.isEmpty())
+        ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            SyncWithSource();
+    });
 
     // Geometry, then the search options.
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
@@ -110,6 +118,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
 
     UpdateStatusBar();
     ClearRunInfo();
+    SyncWithSource();
 
     if (!fEnv.CommandLineFile.isEmpty())
         FileOpen(fEnv.CommandLineFile);
@@ -666,6 +675,20 @@ void TMainForm::OnIconClicked(const QModelIndex& index) {
 
 void TMainForm::OnEntryChecked() {
     fStatus->ShowUndecided(fSession->Entries());
+}
+
+void TMainForm::SyncWithSource() {
+    TDDocumentSource& source = fSession->Source();
+    if (source.Kind() == osNone || fSession->Running())
+        return;
+    try {
+        source.Synchronise();
+    } catch (const TDError&) {
+        // The host went away: the window keeps what it showed.
+        return;
+    }
+    setWindowTitle(source.Caption());
+    fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
 }
 
 void TMainForm::UpdateStatusBar() {

@@ -113,6 +113,9 @@ public:
     void act_ListAgreeWithSuggestionExecute();
     // "Заменить ": writes the decided letters of the visible occurrences into the document.
     void act_ReplaceEExecute();
+    // The host's active document may have changed (the program became active again): the caption and
+    // the page labels follow it. Nothing in file mode.
+    void SyncWithSource();
     // Refreshes the status bar counts.
     void UpdateStatusBar();
 

@@ -72,3 +72,8 @@ void TDMainStatusBar::ShowDocumentType(TDFileType type, TDFileEncoding encoding)
     if (type == ftFB2 || type == ftXML || type == ftTXT)
         lbl_Encoding->setText(encoding == feUTF8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1251"));
 }
+
+void TDMainStatusBar::ShowPages(int current, int total) {
+    lbl_PageCurrent->setText(current > 0 ? QString::number(current) : QString());
+    lbl_PagesTotal->setText(total > 0 ? QString::number(total) : QString());
+}

@@ -20,6 +20,8 @@ public:
     void ShowUndecided(const TDContextEntries& entries);
     // Whether the page labels are shown.
     void SetPagesVisible(bool visible);
+    // The page of the selection and the number of pages; empty for 0.
+    void ShowPages(int current, int total);
     // The line of information.
     void SetInfo(const QString& text);
     // The FB2 mark and the encoding of a file-mode document.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "review/documentsource.h"
+
+#include <memory>
+
+class TDWordVarApplication;
+
+// Word mode: the active document of Word, analysed and changed through the Word adapter. Word does not
+// run on this platform; the connector decides what stands in for it (see hosts/word/wordhost.h).
+class TDWordSource : public TDDocumentSource {
+public:
+    // A source over the Word that the environment offers.
+    TDWordSource();
+    // A source over an adapter made elsewhere (tests).
+    explicit TDWordSource(std::unique_ptr<TDWordVarApplication> app);
+    ~TDWordSource() override;
+
+    TDWordVarApplication& App() { return *fApp; }
+
+    TDOleServer Kind() const override { return osWord; }
+    QString Connect() override;
+    int PageCurrent() override;
+    int PagesTotal() override;
+    bool HasDocument() const override;
+    // The active document's file name, or "нет открытых документов".
+    QString Caption() const override;
+    QString FileName() const override;
+    // Four passes over every page.
+    int StepCount() const override;
+    bool HasPages() const override { return true; }
+    bool HasReplacementLists() const override { return true; }
+    bool OpensFiles() const override { return true; }
+    // Any existing file: Word decides whether it can open it.
+    bool CanOpen(const QString& fileName) const override;
+    void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
+    void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
+                 const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
+    // Word's selection goes to the occurrence and its window scrolls.
+    void ShowOccurrence(const TDContextEntry& entry) override;
+    TDReplaceReport Replace(TDContextEntries& entries,
+                            const std::function<void(int, int)>& progress) override;
+    bool CanFindText() const override { return true; }
+    bool FindText(const QString& text) override;
+    void Synchronise() override;
+    // Beside the active document, under its name with ".wtr".
+    QString ListFileName() const override;
+
+private:
+    bool Connected() const;
+
+    std::unique_ptr<TDWordVarApplication> fApp;
+    QString fFileNameOpened;
+    int fDocumentsCount = 0;
+};
