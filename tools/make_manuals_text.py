@@ -45,7 +45,7 @@ HELP_SKIPPED = {  # mostly code, option names or link lists
 COURSE = "usr/share/gtypist/ru.typ"
 
 # Words that the sources write with «е» where «ё» belongs (all of them forms that are always
-# written with «ё»), and two typos of the sources.
+# written with «ё»), and three typos of the sources.
 CORRECTIONS = [
     ("включен", "включён"),
     ("включенной", "включённой"),
@@ -70,6 +70,7 @@ CORRECTIONS = [
     ("землею", "землёю"),
     ("неопредёленное", "неопределённое"),
     ("ёще", "ещё"),
+    ("добъётесь", "добьётесь"),
 ]
 
 LETTER = "а-яёА-ЯЁ"
