@@ -140,20 +140,21 @@ private:
         qsizetype nameEnd = pos + 1;
         while (nameEnd < end && !fSrc[nameEnd].isSpace() && fSrc[nameEnd] != QLatin1Char('/'))
             ++nameEnd;
-        const QStringView name = LocalName(QStringView(fSrc).mid(pos + 1, nameEnd - pos - 1));
+        const QStringView qualified = QStringView(fSrc).mid(pos + 1, nameEnd - pos - 1);
         const bool selfClosing = fSrc[end - 1] == QLatin1Char('/');
-        Push(name);
+        // A story file of a package wraps its <Story> in <idPkg:Story>: only the bare name is a story.
+        Push(qualified == u"Story" ? qualified : LocalName(qualified), qualified == u"Story");
         if (selfClosing)
             Pop();
         return end + 1;
     }
 
-    void Push(QStringView name) {
+    void Push(QStringView name, bool isStory) {
         const Mode mode = fStack.isEmpty() ? Mode::Outside : fStack.last().Kind;
         TDSourcedStory* sink = fStack.isEmpty() ? nullptr : fStack.last().Sink;
         Frame frame;
         if (mode == Mode::Outside) {
-            if (name == u"Story") {
+            if (isStory) {
                 frame.Owned = std::make_shared<TDSourcedStory>(fPart);
                 frame.Kind = Mode::Text;
                 frame.Sink = frame.Owned.get();

@@ -31,7 +31,8 @@ inline void FillTestDictionaries(TDDictionarySet& dicts) {
 struct ZipEntry {
     QString Name;
     QByteArray Data;
-    bool Stored = false; // written without compression
+    bool Stored = false;        // written without compression
+    qint64 CompressedSize = -1; // as read
 };
 
 // Writes a ZIP archive with the entries in order; returns false when libzip fails.
@@ -67,6 +68,7 @@ inline QList<ZipEntry> ReadZip(const QString& path) {
         ZipEntry e;
         e.Name = QString::fromUtf8(st.name);
         e.Stored = st.comp_method == ZIP_CM_STORE;
+        e.CompressedSize = qint64(st.comp_size);
         e.Data.resize(qsizetype(st.size));
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
         if (f) {
