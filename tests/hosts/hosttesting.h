@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
@@ -100,4 +103,58 @@ inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
+}
+
+// What an XML part holds as structure and text (adjacent text pieces joined), so that two parts can be
+// compared apart from how their characters are written. Empty when the XML is broken.
+inline QStringList XmlItems(const QByteArray& xml) {
+    QStringList items;
+    QXmlStreamReader reader(xml);
+    QString text;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isCharacters()) {
+            text += reader.text();
+            continue;
+        }
+        if (!text.isEmpty())
+            items << text;
+        text.clear();
+        if (reader.isStartElement()) {
+            QString item = QLatin1Char('<') + reader.qualifiedName().toString();
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                item +=
+                    QLatin1Char(' ') + a.qualifiedName().toString() + QLatin1Char('=') + a.value().toString();
+            items << item;
+        } else if (reader.isEndElement()) {
+            items << QStringLiteral("</") + reader.qualifiedName().toString();
+        } else if (reader.isProcessingInstruction()) {
+            items << QStringLiteral("<?") + reader.processingInstructionTarget().toString() +
+                         reader.processingInstructionData().toString();
+        }
+    }
+    return reader.hasError() ? QStringList() : items;
+}
+
+// Converts Markdown to an ICML file with pandoc. Returns the file's path, or an empty string with the
+// reason in why when pandoc is not installed or fails.
+inline QString PandocIcml(const QString& dir, const QString& name, const QString& markdown, QString& why) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pandoc")).isEmpty()) {
+        why =
+            QStringLiteral("pandoc is not installed (Debian package \"pandoc\"); the ICML made from Markdown "
+                           "cannot be generated");
+        return QString();
+    }
+    const QString md = QDir(dir).filePath(name + QStringLiteral(".md"));
+    const QString icml = QDir(dir).filePath(name + QStringLiteral(".icml"));
+    WriteFileBytes(md, markdown.toUtf8());
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"),
+                 {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("markdown"),
+                  QStringLiteral("-t"), QStringLiteral("icml"), QStringLiteral("-o"), icml, md});
+    if (!pandoc.waitForFinished(60000) || pandoc.exitCode() != 0 || !QFileInfo::exists(icml)) {
+        why = QStringLiteral("pandoc failed: ") + QString::fromUtf8(pandoc.readAllStandardError());
+        return QString();
+    }
+    return icml;
 }

@@ -38,38 +38,6 @@ protected:
     TDContextEntries entries;
 };
 
-// What the XML part holds as text and structure, so that two parts can be compared apart from how
-// their characters are written.
-QStringList XmlItems(const QByteArray& xml) {
-    QStringList items;
-    QXmlStreamReader reader(xml);
-    QString text;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isCharacters()) {
-            text += reader.text();
-            continue;
-        }
-        if (!text.isEmpty())
-            items << text;
-        text.clear();
-        if (reader.isStartElement()) {
-            QString item = QLatin1Char('<') + reader.qualifiedName().toString();
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                item +=
-                    QLatin1Char(' ') + a.qualifiedName().toString() + QLatin1Char('=') + a.value().toString();
-            items << item;
-        } else if (reader.isEndElement()) {
-            items << QStringLiteral("</") + reader.qualifiedName().toString();
-        } else if (reader.isProcessingInstruction()) {
-            items << QStringLiteral("<?") + reader.processingInstructionTarget().toString() +
-                         reader.processingInstructionData().toString();
-        }
-    }
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    return items;
-}
-
 QString OpenError(const QString& fileName, const TDStoryFile::Limits& limits = TDStoryFile::Limits()) {
     try {
         TDStoryFile::Open(fileName, limits);
@@ -146,6 +114,7 @@ TEST_F(IdmlPackage, RoundTripChangesOnlyTheLetters) {
     expected.replace(QStringLiteral(" елку &amp; все").toUtf8(), QStringLiteral(" ёлку &amp; всё").toUtf8());
     expected.replace(QStringLiteral("приш&#1077;л").toUtf8(), QStringLiteral("пришёл").toUtf8());
     EXPECT_EQ(QString::fromUtf8(after[6].Data), QString::fromUtf8(expected));
+    EXPECT_FALSE(XmlItems(after[6].Data).isEmpty());
     EXPECT_EQ(XmlItems(after[6].Data).size(), XmlItems(before[6].Data).size());
 
     // The type entry first and stored, so that the package is known by its first bytes.
