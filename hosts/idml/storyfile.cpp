@@ -224,7 +224,7 @@ bool TDStoryFile::Modified() const {
 void TDStoryFile::SaveAs(const QString& fileName) const {
     const QString shown = Shown(fileName);
     const QFileInfo target(fileName);
-    if (target.absoluteFilePath() == fSourceFileName ||
+    if (QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(fSourceFileName) ||
         (target.exists() && target.canonicalFilePath() == QFileInfo(fSourceFileName).canonicalFilePath()))
         throw TDError(
             QStringLiteral("«%1» — это открытый документ, он не перезаписывается. Выберите другое имя.")

@@ -22,13 +22,20 @@ void TDStoryFileHost::Open(const QString& fileName, const TDStoryFile::Limits& l
     fFile = file;
     fApp.AddDocument(fFile);
     if (fFile->FileKind() == TDStoryFile::Kind::Idml)
-        fAdapter = std::make_unique<TIDApplication>(fApp, fDicts);
+        fID = std::make_unique<TIDApplication>(fApp, fDicts);
     else
-        fAdapter = std::make_unique<TICApplication>(fApp, fDicts);
+        fIC = std::make_unique<TICApplication>(fApp, fDicts);
+}
+
+TDHostAdapter* TDStoryFileHost::Adapter() const {
+    if (fID)
+        return fID.get();
+    return fIC.get();
 }
 
 void TDStoryFileHost::Close() {
-    fAdapter.reset();
+    fID.reset();
+    fIC.reset();
     fCollected = false;
     while (fApp.DocumentCount() > 0)
         fApp.CloseDocument(0);
@@ -48,10 +55,10 @@ void TDStoryFileHost::SelectStory(int index) {
 }
 
 TDStoryFileHost::Totals TDStoryFileHost::CollectStories(bool activeStoryOnly) {
-    if (!fAdapter)
+    if (!Adapter())
         throw TDError(TDStoryApplication::NoDocumentText());
     Totals totals;
-    fAdapter->CollectStories(activeStoryOnly, totals.Paragraphs, totals.Words);
+    Adapter()->CollectStories(activeStoryOnly, totals.Paragraphs, totals.Words);
     fCollected = true;
     return totals;
 }
@@ -59,25 +66,24 @@ TDStoryFileHost::Totals TDStoryFileHost::CollectStories(bool activeStoryOnly) {
 int TDStoryFileHost::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                              bool searchWithYo, int searchOneTwo, bool allRules,
                              const TDHostRunHooks& hooks) {
-    if (!fAdapter)
+    if (!Adapter())
         throw TDError(TDStoryApplication::NoDocumentText());
     if (!fCollected)
         CollectStories(false);
-    if (auto* id = dynamic_cast<TIDApplication*>(fAdapter.get()))
-        return id->FindAllWordsEx(words, groups, entries, searchWithYo, searchOneTwo, id->Stories(), allRules,
-                                  hooks);
-    auto* ic = static_cast<TICApplication*>(fAdapter.get());
-    return ic->FindAllWordsEx(words, entries, searchWithYo, searchOneTwo, ic->Stories(), allRules, hooks);
+    if (fID)
+        return fID->FindAllWordsEx(words, groups, entries, searchWithYo, searchOneTwo, fID->Stories(),
+                                   allRules, hooks);
+    return fIC->FindAllWordsEx(words, entries, searchWithYo, searchOneTwo, fIC->Stories(), allRules, hooks);
 }
 
 TDStoryFileHost::ReplaceResult TDStoryFileHost::WriteLetters(const TDContextEntries& entries,
                                                              const std::function<void(int, int)>& progress) {
-    if (!fAdapter)
+    if (!Adapter())
         throw TDError(TDStoryApplication::NoDocumentText());
     TDStoryReplacer replacer;
     replacer.OnProgress = progress;
     ReplaceResult result;
-    result.Changed = replacer.Replace(entries, fAdapter->Stories());
+    result.Changed = replacer.Replace(entries, Adapter()->Stories());
     result.Skipped = replacer.Skipped();
     return result;
 }
@@ -97,7 +103,7 @@ void TDStoryFileHost::SaveAs(const QString& fileName) const {
 }
 
 TDHostSyncInfo TDStoryFileHost::Sync() const {
-    if (!fAdapter)
+    if (!Adapter())
         return TDHostSyncInfo();
-    return fAdapter->SyncWithApplication();
+    return Adapter()->SyncWithApplication();
 }

@@ -12,6 +12,8 @@
 
 class TDContextEntries;
 class TDHostAdapter;
+class TICApplication;
+class TIDApplication;
 class TDWords2Replace;
 
 // The InDesign and InCopy modes over document files, without widgets: an IDML package opens into the
@@ -53,7 +55,7 @@ public:
     // The host's application object (what the adapters drive).
     TDStoryApplication& Application() { return fApp; }
     // The adapter of the open document's mode; null when none is open.
-    TDHostAdapter* Adapter() const { return fAdapter.get(); }
+    TDHostAdapter* Adapter() const;
 
     // Makes story index (from 0) the selected one, as if its first character were clicked: the
     // "current story" of a run. Throws TDError when there is no such story.
@@ -89,6 +91,7 @@ private:
     const TDDictionarySet& fDicts;
     TDStoryApplication fApp;
     std::shared_ptr<TDStoryFile> fFile;
-    std::unique_ptr<TDHostAdapter> fAdapter;
+    std::unique_ptr<TIDApplication> fID; // the adapter of an IDML document
+    std::unique_ptr<TICApplication> fIC; // the adapter of an ICML document
     bool fCollected = false;
 };
