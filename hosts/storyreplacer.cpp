@@ -8,18 +8,34 @@
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;
 
-// Whether the story's characters hold the word of pure from chID with "е" (toYo) or "ё" (!toYo) at
-// every place where pure has "ё".
-bool HoldsWord(const TDScriptCollection<TDScriptText>& chars, int chID, const QString& pure, bool toYo) {
+// Whether the story's characters hold the occurrence's word from chID, as a whole word: "е" (toYo) or
+// "ё" (!toYo) at every place where TextYoPure has "ё", the word's other letters as found, and no
+// letter right before or after it. So a stale place (the document changed, or the occurrence belongs to
+// another list of stories) is not written.
+bool HoldsWord(const TDScriptCollection<TDScriptText>& chars, int chID, const TDContextEntry& e, bool toYo) {
+    const QString& pure = e.TextYoPure();
+    const QString& found = e.TextEPure();
+    if (found.size() != pure.size())
+        return false;
     try {
         for (qsizetype i = 0; i < pure.size(); ++i) {
-            const char16_t want = pure[i].unicode();
-            if (want != kYo && want != kYoCap)
-                continue;
             const QString have = chars.Item(chID + int(i))->pcnt();
-            const char16_t expected = want == kYo ? (toYo ? kE : kYo) : (toYo ? kECap : kYoCap);
-            if (have.size() != 1 || have[0].unicode() != expected)
+            if (have.size() != 1)
                 return false;
+            const char16_t want = pure[i].unicode();
+            char16_t expected = found[i].unicode();
+            if (want == kYo || want == kYoCap)
+                expected = want == kYo ? (toYo ? kE : kYo) : (toYo ? kECap : kYoCap);
+            if (have[0].unicode() != expected)
+                return false;
+        }
+        const int count = chars.cnte();
+        for (const int outside : {chID - 1, chID + int(pure.size())}) {
+            if (outside >= 1 && outside <= count) {
+                const QString c = chars.Item(outside)->pcnt();
+                if (c.size() == 1 && c[0].isLetter())
+                    return false;
+            }
         }
     } catch (const TDScriptError&) {
         return false;
@@ -45,7 +61,7 @@ int TDStoryReplacer::Replace(const TDContextEntries& entries, const TDScriptStor
             continue;
         }
         const TDScriptCollection<TDScriptText> chars = stories[e->StoryID()]->chrs();
-        if (!HoldsWord(chars, e->ChID(), pure, toYo)) {
+        if (!HoldsWord(chars, e->ChID(), *e, toYo)) {
             ++fSkipped;
             continue;
         }

@@ -15,10 +15,11 @@ public:
     // Called once per occurrence with its index and the count, for progress.
     std::function<void(int done, int total)> OnProgress;
 
-    // Changes the stories; returns the number of occurrences changed. An occurrence whose story or
-    // characters do not hold the expected letters (the document changed since the analysis) is left
-    // alone and counted in Skipped(). A host error while writing ends the call as an exception; the
-    // occurrences before it stay changed.
+    // Changes the stories; returns the number of occurrences changed. An occurrence whose place does
+    // not hold its word as a whole word with the expected letters (the document changed since the
+    // analysis, or stories is not the list the occurrence was found in) is left alone and counted in
+    // Skipped(). A host error while writing ends the call as an exception; the occurrences before it
+    // stay changed.
     int Replace(const TDContextEntries& entries, const TDScriptStories& stories);
     int Skipped() const { return fSkipped; }
 

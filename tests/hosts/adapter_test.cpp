@@ -350,3 +350,21 @@ TEST_F(HostAdapter, ReplacementWritesTheDecidedLettersThroughTheCharacters) {
     EXPECT_EQ(replacer.Replace(entries, id.Stories()), 0);
     EXPECT_EQ(replacer.Skipped(), 1);
 }
+
+TEST_F(HostAdapter, AReplacementOverAnotherListOfStoriesWritesNothing) {
+    Open({QStringLiteral("Мы еще раз."), QStringLiteral("Один ещенок и еще.")});
+    RunID(); // StoryID 0 and 1 index all stories
+    ASSERT_EQ(entries.Count(), 2);
+    AgreeWithSuggestions(entries);
+    // A later choice of the current story makes a list in which index 0 is the second story.
+    TIDApplication id(app, dicts);
+    app.ActiveDocument()->Select(1, 0, 0);
+    int p = 0;
+    qint64 w = 0;
+    id.CollectStories(true, p, w);
+    TDStoryReplacer replacer;
+    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 0);
+    EXPECT_EQ(replacer.Skipped(), 2);
+    EXPECT_EQ(StoryText(0), QStringLiteral("Мы еще раз."));
+    EXPECT_EQ(StoryText(1), QStringLiteral("Один ещенок и еще."));
+}
