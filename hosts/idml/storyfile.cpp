@@ -153,9 +153,11 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
     int errorCode = 0;
     zip_t* zip = zip_open(QFile::encodeName(fSourceFileName).constData(), ZIP_RDONLY, &errorCode);
     if (!zip) {
-        if (errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS)
+        if (errorCode == ZIP_ER_NOZIP)
             throw TDError(failed.arg(shown, QStringLiteral("Файл не является ZIP-архивом, а пакет IDML — "
                                                            "ZIP-архив.")));
+        if (errorCode == ZIP_ER_INCONS)
+            throw TDError(failed.arg(shown, QStringLiteral("ZIP-архив повреждён.")));
         throw TDError(failed.arg(shown, ZipErrorText(errorCode)));
     }
     fPackage = std::make_unique<Package>();
@@ -183,8 +185,12 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
             if (reader.isStartElement() && reader.name() == QLatin1String("Story") &&
                 (reader.prefix() == QLatin1String("idPkg") ||
                  reader.namespaceUri() ==
-                     QLatin1String("http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging")))
-                storyNames.append(reader.attributes().value(QLatin1String("src")).toString());
+                     QLatin1String("http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging"))) {
+                // A story listed twice is one story.
+                const QString name = reader.attributes().value(QLatin1String("src")).toString();
+                if (!storyNames.contains(name))
+                    storyNames.append(name);
+            }
         }
         if (reader.hasError())
             throw TDError(QStringLiteral("Часть «designmap.xml»: XML повреждён: %1 (строка %2, столбец %3).")
