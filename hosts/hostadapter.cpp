@@ -1,0 +1,212 @@
+#include "hosts/hostadapter.h"
+
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/contextreg.h"
+#include "core/dictionaryset.h"
+#include "core/strutils.h"
+#include "core/word2replace.h"
+#include "core/words2replace.h"
+#include "core/words2replaceindex.h"
+#include "hosts/hostmessages.h"
+
+const QString& TDHostAdapter::GrepPatternE() {
+    static const QString pattern = QStringLiteral("(\\<[\\l\\u]*)[еЕ]([\\l\\u]*)");
+    return pattern;
+}
+
+const QString& TDHostAdapter::GrepPatternEYo() {
+    static const QString pattern = QStringLiteral("(\\<[\\l\\u]*)[еЕёЁ]([\\l\\u]*)");
+    return pattern;
+}
+
+TDHostAdapter::TDHostAdapter(TDScriptApplication& app, const TDDictionarySet& dicts)
+    : fApp(app), fDicts(dicts) {}
+
+void TDHostAdapter::CollectStories(bool activeStoryOnly, int& paragraphCount, qint64& wordCount) {
+    TDScriptStories stories;
+    const std::shared_ptr<TDScriptDocument> document = fApp.pacd();
+    const TDScriptCollection<TDScriptStory> all = document->flos();
+    if (activeStoryOnly) {
+        if (all.cnte() == 1)
+            stories.append(all.Item(1));
+        else
+            stories.append(fApp.Selection().Item(1)->strp());
+    } else {
+        const int n = all.cnte();
+        for (int i = 1; i <= n; ++i)
+            stories.append(all.Item(i));
+    }
+    int paragraphs = 0;
+    qint64 words = 0;
+    for (const std::shared_ptr<TDScriptStory>& story : stories) {
+        paragraphs += story->pars().cnte();
+        words += story->wrds().cnte();
+    }
+    fStories = stories;
+    paragraphCount = paragraphs;
+    wordCount = words;
+}
+
+TDHostSyncInfo TDHostAdapter::SyncWithApplication() const {
+    TDHostSyncInfo info;
+    info.DocumentCount = fApp.docs().cnte();
+    if (info.DocumentCount <= 0)
+        return info;
+    const std::shared_ptr<TDScriptDocument> document = fApp.pacd();
+    info.StoryCount = document->flos().cnte();
+    info.AllStoriesCaption = AllStoriesCaption(info.StoryCount);
+    info.FileNameOpened = document->isvd() ? document->fnam() : DocumentNotSavedText();
+    return info;
+}
+
+int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContextEntries& entries,
+                       bool searchWithYo, int searchOneTwo, const TDScriptStories& stories, bool allRules,
+                       const TDHostRunHooks& hooks) {
+    TDClassifySettings settings;
+    settings.Restriction = searchOneTwo;
+    settings.AllRules = allRules;
+    settings.UseDefaultLevel = false;  // an ambiguous word starts at level 0
+    settings.RuleKeyLowerCase = false; // the rule set is looked up with the ё-form as found
+
+    TDWords2ReplaceIndex wordIndex(words);
+    std::optional<TDWords2ReplaceIndex> groupIndex;
+    if (groups)
+        groupIndex.emplace(*groups);
+    TDYoSearchRec& rec = fRec;
+    TDClassification result;
+    TDRuleMatchCache ruleCache;
+    int added = 0;
+    int paragraphsBegun = 0;
+
+    auto processEvents = [&hooks] {
+        if (hooks.ProcessEvents)
+            hooks.ProcessEvents();
+    };
+
+    for (int s = 0; s < stories.size(); ++s) {
+        const TDScriptCollection<TDScriptParagraph> paragraphs = stories[s]->pars();
+        const int n = paragraphs.cnte();
+        fApp.FindGrepPreferences().findWhat = searchWithYo ? GrepPatternEYo() : GrepPatternE();
+        fApp.FindChangeGrepOptions().IncludeFootnotes = false;
+
+        for (int p = 1; p <= n; ++p) {
+            ++paragraphsBegun;
+            processEvents();
+            if (hooks.StopRequested && hooks.StopRequested())
+                return added;
+            const std::shared_ptr<TDScriptParagraph> paragraph = paragraphs.Item(p);
+            fSearchObjects = paragraph->FGrp(false);
+            const int found = fSearchObjects->cnte();
+
+            // The paragraph's text and index, read when its first word is accepted.
+            QString text;
+            int paragraphIndex = 0;
+            bool haveText = false;
+            ruleCache.Clear();
+
+            for (int k = 1; k <= found; ++k) {
+                processEvents();
+                const std::shared_ptr<TDScriptText> foundText = fSearchObjects->Item(k);
+                const QString wordFound = foundText->pcnt();
+                rec.Prepare(wordFound, wordFound, fDicts);
+                rec.WordChID = foundText->pidx();
+
+                // The one/two filter, then the acceptance test.
+                if (searchOneTwo == 1 && rec.ID2 != -1)
+                    continue;
+                if (searchOneTwo == 2 && rec.ID1 != -1)
+                    continue;
+                if (!rec.IsFound() && !rec.IsSpecial() && !(searchWithYo && rec.IsYoInWord))
+                    continue;
+
+                rec.BuildWordYo(fDicts);
+                if (hooks.OnFindWordE)
+                    hooks.OnFindWordE(nullptr, added, paragraphsBegun, 0, 0, 0, skMidle);
+
+                // The context: the paragraph's text before and after the word.
+                if (!haveText) {
+                    text = paragraph->pcnt();
+                    paragraphIndex = paragraph->pidx();
+                    haveText = true;
+                }
+                const qsizetype offset = qsizetype(rec.WordChID) - paragraphIndex;
+                qsizetype beforeLen = 0;
+                qsizetype afterStart = text.size();
+                if (offset >= 0) {
+                    beforeLen = qMin(offset, text.size());
+                    afterStart = qMin(offset + rec.WordFound.size(), text.size());
+                }
+                const TDTextSlice before(text, 0, beforeLen);
+                const TDTextSlice after(text, afterStart, text.size() - afterStart);
+
+                // A word accepted only for holding "ё" makes no occurrence; nor does one its rule drops.
+                if (!rec.IsFound() && !rec.IsSpecial())
+                    continue;
+                if (!ClassifyWord(rec, fDicts, settings, before, after, result, &ruleCache))
+                    continue;
+
+                ++added;
+                // The word form.
+                TDWord2Replace* word = wordIndex.WordByWord(result.FormE);
+                if (!word) {
+                    word = new TDWord2Replace(true);
+                    word->SetParentList(&words);
+                    word->SetWordE(result.FormE);
+                    wordIndex.Add(word);
+                }
+                word->SetWordYo(result.FormYo);
+                word->SetUniqueness(result.Unique);
+
+                // The morphology group.
+                TDWord2Replace* group = nullptr;
+                if (groupIndex) {
+                    const QString base = fDicts.Morphology.BaseOf(result.FormYo);
+                    group =
+                        base.isEmpty() ? groupIndex->WordByWord(result.FormE) : groupIndex->MorfByWord(base);
+                    if (!group) {
+                        group = new TDWord2Replace(false);
+                        group->SetParentList(groups);
+                        group->SetWordE(result.FormE);
+                        group->SetWordYo(result.FormYo);
+                        group->SetMorf(base);
+                        groupIndex->Add(group);
+                    }
+                    groupIndex->SetWordE(group, result.FormE);
+                    group->SetWordYo(result.FormYo);
+                    group->SetUniqueness(result.Unique);
+                }
+
+                // The occurrence.
+                auto* entry = new TDContextEntry;
+                entry->SetID(added);
+                entry->SetIDID(p);
+                entry->SetChID(rec.WordChID);
+                entry->SetStoryID(s);
+                entry->SetEntries(&word->ContextEntries());
+                entry->SetIsYoInDoc(rec.IsYoInWord);
+                entry->SetTextYo(result.TextYo);
+                entry->SetTextE(result.TextE);
+                entry->SetBefore(result.Before);
+                entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
+                entry->SetAfter(result.After);
+                entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
+                word->ContextEntries().Add(entry); // owned from here on
+                SetInitialCheckState(entry, result.Unique, rec.IsYoInWord, result.ReplaceLevel);
+                word->SetVisibleCount(word->VisibleCount() + 1);
+                if (group) {
+                    group->ContextEntries().Add(entry);
+                    group->SetVisibleCount(group->VisibleCount() + 1);
+                }
+                entries.Add(entry);
+                entry->SetTextEPure(result.TextEPure);
+                entry->SetTextYoPure(result.TextYoPure);
+                if (result.RulesConsulted) {
+                    entry->SetRegExN(result.RegExN);
+                    entry->SetRuleN(result.RuleN);
+                }
+            }
+        }
+    }
+    return added;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "hosts/scriptcollection.h"
+#include "hosts/scriptparagraph.h"
+#include "hosts/scripttext.h"
+
+// A story: a flow of text of a document.
+class TDScriptStory {
+public:
+    virtual ~TDScriptStory() = default;
+
+    // Its paragraphs (pars).
+    virtual TDScriptCollection<TDScriptParagraph> pars() const = 0;
+    // Its words (wrds).
+    virtual TDScriptCollection<TDScriptText> wrds() const = 0;
+    // Its characters (chrs), paragraph breaks included; character k is the one at pidx k.
+    virtual TDScriptCollection<TDScriptText> chrs() const = 0;
+};
