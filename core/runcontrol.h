@@ -15,6 +15,9 @@ public:
     // Called between steps so that a window can handle pending events (and so a stop request).
     std::function<void()> OnIdle;
 
+    // Called when the source knows how many steps the run takes (after it chose what to analyse).
+    std::function<void(int steps)> OnStepCount;
+
     // Asks the run to end before its next step.
     void RequestStop() { fStopRequested = true; }
     // A stop was asked for.

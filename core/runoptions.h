@@ -11,6 +11,8 @@ struct TDRunOptions {
     bool AllRules = false;
     // The lowest level of an ambiguous word that automatic decisions take as «ё» (1 or 2).
     int MinLevel = 1;
+    // InDesign and InCopy: only the current story ("текущий Story") instead of all stories.
+    bool ActiveStoryOnly = false;
     // How a Word document is searched: 1 one pattern per word form, 2 the four passes.
     int WordSearchType = 2;
 };

@@ -1,5 +1,7 @@
 #include "review/documentsource.h"
 
+#include "core/error.h"
+
 QString TDDocumentSource::PreviousText(const TDContextEntry&) const {
     return QString();
 }
@@ -10,4 +12,8 @@ void TDDocumentSource::ReadYoInDoc(const TDContextEntries&) {}
 
 bool TDDocumentSource::FindText(const QString&) {
     return false;
+}
+
+void TDDocumentSource::SaveAs(const QString&) {
+    throw TDError(QStringLiteral("Этот документ сохраняется в своём приложении."));
 }

@@ -7,6 +7,7 @@
 #include "review/replacereport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -52,6 +53,8 @@ public:
 
     // Whether documents are opened through the program ("Открыть", a drop, recent files).
     virtual bool OpensFiles() const { return false; }
+    // The file types of the open dialog, "Name (*.ext)" each, the first one selected.
+    virtual QStringList OpenFilters() const { return {QStringLiteral("все файлы (*)")}; }
     // Whether a file of this name can be opened through the source.
     virtual bool CanOpen(const QString& fileName) const = 0;
     // Opens a document; throws TDError with the text to show, and then keeps the document it had.
@@ -91,6 +94,13 @@ public:
     // The document of file mode (lines, type and encoding) for saving and the details pane; null for
     // the hosts.
     virtual TDDocument* Document() { return nullptr; }
+    // A host document's new file: the name offered ("Name (ё).ext") and the file types of the save dialog;
+    // SaveAs writes it (never over the opened file). File mode saves through its own dialog (Document()).
+    virtual QString DefaultSaveName() const { return QString(); }
+    virtual QStringList SaveFilters() const { return QStringList(); }
+    virtual void SaveAs(const QString& fileName);
+    // The caption of the all-stories choice ("все Stories [N]"); empty when the source has no stories.
+    virtual QString AllStoriesCaption() const { return QString(); }
     // The name offered for the document's replacement list; empty when the document has none.
     virtual QString ListFileName() const { return QString(); }
 };

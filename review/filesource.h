@@ -16,6 +16,15 @@ public:
     bool HasReplacementLists() const override { return true; }
     bool OpensFiles() const override { return true; }
     // Files of the five known types.
+    QStringList OpenFilters() const override {
+        return {QStringLiteral("Все поддерживаемые (*.fb2 *.htm *.html *.xml *.txt *.rtf)"),
+                QStringLiteral("fb2 файл (*.fb2)"),
+                QStringLiteral("html файл (*.htm *.html)"),
+                QStringLiteral("XML файл (*.xml)"),
+                QStringLiteral("TXT файл (*.txt)"),
+                QStringLiteral("RTF файл (*.rtf)"),
+                QStringLiteral("все файлы (*)")};
+    }
     bool CanOpen(const QString& fileName) const override;
     void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
     void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,

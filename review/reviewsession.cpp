@@ -44,7 +44,11 @@ TDRunResult TDReviewSession::Analyse(const TDRunOptions& options, bool processEv
     QElapsedTimer timer;
     timer.start();
     qint64 lastReport = -1000;
-    const int steps = fSource->StepCount();
+    int steps = fSource->StepCount();
+    control.OnStepCount = [&](int count) {
+        steps = count;
+        Q_EMIT RunStepCount(steps);
+    };
     control.OnFindWord = [&](QObject*, int added, int step, int page, int, int, TDSearchKind) {
         const qint64 now = timer.elapsed();
         if (now - lastReport >= 40 || step + 1 == steps) {

@@ -130,6 +130,8 @@ Q_SIGNALS:
     void ListReset();
     // A run started with steps steps.
     void RunStarted(int steps);
+    // The source found out how many steps the run takes.
+    void RunStepCount(int steps);
     // Progress of a run: the step in hand, the number of steps, occurrences found, milliseconds elapsed,
     // and the page (hosts that lay out pages; 0 otherwise).
     void RunProgress(int step, int steps, int added, qint64 elapsedMs, int page);

@@ -3,6 +3,7 @@
 #include "hosts/word/wordhost.h"
 #include "review/filesource.h"
 #include "review/hostplaceholdersource.h"
+#include "review/storysource.h"
 #include "review/wordsource.h"
 
 std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
@@ -10,6 +11,8 @@ std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
         return std::make_unique<TDFileSource>();
     if (kind == osWord)
         return std::make_unique<TDWordSource>();
+    if (kind == osInDesign || kind == osInCopy)
+        return std::make_unique<TDStorySource>(kind);
     return std::make_unique<TDHostPlaceholderSource>(kind);
 }
 
@@ -21,7 +24,8 @@ bool DocumentSourceAvailable(TDOleServer kind) {
         return WordHostReachable();
     case osInDesign:
     case osInCopy:
-        return false;
+        // Their documents are IDML packages and ICML files that the program reads itself.
+        return true;
     }
     return false;
 }

@@ -32,6 +32,10 @@ public:
     bool HasReplacementLists() const override { return true; }
     bool OpensFiles() const override { return true; }
     // Any existing file: Word decides whether it can open it.
+    QStringList OpenFilters() const override {
+        return {QStringLiteral("Документы (*.docx *.doc *.odt *.rtf *.txt)"),
+                QStringLiteral("все файлы (*)")};
+    }
     bool CanOpen(const QString& fileName) const override;
     void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
     void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,

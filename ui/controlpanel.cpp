@@ -274,6 +274,11 @@ void TDControlPanel::ShowRunStart(int steps) {
     lbl_ParagraphsCount->setText(Thousands(steps));
 }
 
+void TDControlPanel::SetStepCount(int steps) {
+    ProgressBar->setMaximum(qMax(1, steps));
+    lbl_ParagraphsCount->setText(Thousands(steps));
+}
+
 void TDControlPanel::ShowRunProgress(int step, int added, int found, qint64 elapsedMs, int page) {
     ProgressBar->setValue(qMin(step, ProgressBar->maximum()));
     const double elapsed = double(elapsedMs) / 1000.0;

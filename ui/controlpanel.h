@@ -32,6 +32,8 @@ public:
     // The information panel of a run: its start with the number of steps, its progress (occurrences
     // found so far; page 0 when the source has no pages), and its end.
     void ShowRunStart(int steps);
+    // The number of steps, once the run knows it.
+    void SetStepCount(int steps);
     void ShowRunProgress(int step, int added, int found, qint64 elapsedMs, int page);
     void ShowRunEnd();
     // The bar of a replacement: its start with the count, its progress, its end.

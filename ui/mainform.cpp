@@ -94,6 +94,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     connect(fSession, &TDReviewSession::ListReset, this, &TMainForm::OnListReset);
     connect(fSession, &TDReviewSession::RunStarted, this, &TMainForm::DoBeforeSearch);
     connect(fSession, &TDReviewSession::RunProgress, this, &TMainForm::DoSearchProgress);
+    connect(fSession, &TDReviewSession::RunStepCount, fPanel, &TDControlPanel::SetStepCount);
     connect(fSession, &TDReviewSession::CommandDeferred, this, [this] {
         fStatus->SetInfo(QStringLiteral("анализ остановлен: команда выполняется после него"));
     });
@@ -143,11 +144,9 @@ void TMainForm::CreateActions() {
     act_FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     act_FileOpen->setStatusTip(QStringLiteral("открыть документ"));
     connect(act_FileOpen, &QAction::triggered, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Открыть"), fLastFolderOpened,
-            QStringLiteral("Все поддерживаемые (*.fb2 *.htm *.html *.xml *.txt *.rtf);;fb2 файл (*.fb2);;"
-                           "html файл (*.htm *.html);;XML файл (*.xml);;TXT файл (*.txt);;RTF файл (*.rtf);;"
-                           "все файлы (*)"));
+        const QString name =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), fLastFolderOpened,
+                                         fSession->Source().OpenFilters().join(QStringLiteral(";;")));
         if (!name.isEmpty())
             FileOpen(name);
     });
@@ -480,6 +479,7 @@ TDRunOptions TMainForm::RunOptions() const {
     options.SearchOneTwo = GetSearchOneTwo();
     options.AllRules = GetAllRules();
     options.WordSearchType = fWordSearchType;
+    options.ActiveStoryOnly = fPanel->rdb_FindActiveStory->isChecked();
     return options;
 }
 
@@ -689,6 +689,8 @@ void TMainForm::SyncWithSource() {
     }
     setWindowTitle(source.Caption());
     fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
+    if (source.HasStories())
+        fPanel->rdb_FindAllStories->setText(source.AllStoriesCaption());
 }
 
 void TMainForm::UpdateStatusBar() {
@@ -964,9 +966,13 @@ void TMainForm::act_ReplaceEExecute() {
 // Saving the document
 
 void TMainForm::act_FileSaveExecute() {
-    TDDocument* document = fSession->Source().Document();
-    if (!document || !fSession->Source().CanSave())
+    if (!fSession->Source().CanSave())
         return;
+    TDDocument* document = fSession->Source().Document();
+    if (!document) {
+        SaveHostDocument();
+        return;
+    }
     fSaveEncoding = document->FileEncoding();
     const TDSaveChoice choice = TDSaveAsDialog::Choose(document->FileName(), document->FileTypeOpened(),
                                                        document->FileEncoding(), fLastFolderOpened, this);
@@ -985,6 +991,23 @@ void TMainForm::act_FileSaveExecute() {
     }
     const TDSavePlan plan = NewStyleSavePlan(document->FileEncoding(), fSaveEncoding, choice.TypeIndex);
     if (!RunReported([&] { SaveDocument(*document, target, plan); }))
+        return;
+    fSession->SetDocumentChanged(false);
+    fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
+}
+
+void TMainForm::SaveHostDocument() {
+    TDDocumentSource& source = fSession->Source();
+    TDFileChoice choice;
+    choice.Save = true;
+    choice.Title = QStringLiteral("Сохранить как...");
+    choice.FileName = source.DefaultSaveName();
+    choice.Folder = QFileInfo(choice.FileName).absolutePath();
+    choice.Filters = source.SaveFilters();
+    const QString target = ChooseFile(choice);
+    if (target.isEmpty())
+        return;
+    if (!RunReported([&] { source.SaveAs(target); }))
         return;
     fSession->SetDocumentChanged(false);
     fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));

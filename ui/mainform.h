@@ -183,6 +183,8 @@ private:
     // Asks before replacements not yet saved are dropped; true to go on.
     bool ConfirmDropChanges(const QString& question);
     QString ListNameOfDocument() const;
+    // "Сохранить как..." for a host document: a new file of its own type.
+    void SaveHostDocument();
     void CreateActions();
     void CreateMenus();
     QWidget* CreateEntriesPanel();

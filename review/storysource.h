@@ -1,0 +1,48 @@
+#pragma once
+
+#include "review/documentsource.h"
+
+#include <memory>
+
+class TDStoryFileHost;
+
+// InDesign and InCopy modes: the stories of an IDML package (InDesign) or an ICML file (InCopy),
+// analysed by the host adapters over the document model, changed letter by letter through the stories'
+// characters and saved as a new file.
+class TDStorySource : public TDDocumentSource {
+public:
+    // A source of the given mode (osInDesign or osInCopy).
+    explicit TDStorySource(TDOleServer kind);
+    ~TDStorySource() override;
+
+    TDStoryFileHost& Host() { return *fHost; }
+
+    TDOleServer Kind() const override { return fKind; }
+    bool HasDocument() const override;
+    QString Caption() const override;
+    QString FileName() const override;
+    int StepCount() const override;
+    bool HasStories() const override { return true; }
+    bool HasReplacementLists() const override { return true; }
+    bool OpensFiles() const override { return true; }
+    // .idml in InDesign mode, .icml in InCopy mode.
+    QStringList OpenFilters() const override { return SaveFilters(); }
+    bool CanOpen(const QString& fileName) const override;
+    void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
+    // The current story or all stories, as the options say. A host error (nothing selected) is thrown
+    // with the text the window shows.
+    void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
+                 const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
+    TDReplaceReport Replace(TDContextEntries& entries,
+                            const std::function<void(int, int)>& progress) override;
+    bool CanSave() const override;
+    QString DefaultSaveName() const override;
+    QStringList SaveFilters() const override;
+    void SaveAs(const QString& fileName) override;
+    QString AllStoriesCaption() const override;
+    QString ListFileName() const override;
+
+private:
+    TDOleServer fKind;
+    std::unique_ptr<TDStoryFileHost> fHost;
+};
