@@ -85,9 +85,13 @@ int RunApply(const QStringList& args) {
                           .arg(QDir::toNativeSeparators(output)));
 
     LoadDictionariesFrom(dictFolder);
-    auto owned = std::make_unique<TDFileSource>();
-    TDDocument& document = *owned->Document();
-    LoadDocument(file, document);
+    std::unique_ptr<TDDocumentSource> owned = LoadSource(file);
+    TDDocumentSource& source = *owned;
+    if (!source.Document() && (toStdout || encodingGiven))
+        throw TDError(
+            QStringLiteral("Документ %1 записывается только в файл своего типа: -o - и --encoding к нему "
+                           "не относятся")
+                .arg(QDir::toNativeSeparators(file)));
     TDReviewSession session(std::move(owned));
     const TDRunResult result = session.Analyse(options, false);
     if (result.Failed)
@@ -98,14 +102,20 @@ int RunApply(const QStringList& args) {
     if (session.Entries().Count() > 0)
         report = session.Replace();
 
-    if (!encodingGiven)
-        saveEncoding = document.FileEncoding();
-    const TDSavePlan plan = NewStyleSavePlan(document.FileEncoding(), saveEncoding, SaveTypeIndexOfExt(ext));
-    const QByteArray bytes = DocumentBytes(document, plan);
-    if (toStdout)
-        WriteStdout(bytes);
-    else
-        WriteWholeFile(output, bytes);
+    if (TDDocument* document = source.Document()) {
+        if (!encodingGiven)
+            saveEncoding = document->FileEncoding();
+        const TDSavePlan plan =
+            NewStyleSavePlan(document->FileEncoding(), saveEncoding, SaveTypeIndexOfExt(ext));
+        const QByteArray bytes = DocumentBytes(*document, plan);
+        if (toStdout)
+            WriteStdout(bytes);
+        else
+            WriteWholeFile(output, bytes);
+    } else {
+        // A host document keeps its own type; the letters are patched in its parts.
+        source.SaveAs(output);
+    }
 
     if (report.Misplaced + report.WithoutPlace > 0)
         PrintErr(QStringLiteral("tarv-cli: %1 вхождений пропущено: на их месте в тексте не те буквы")
@@ -115,5 +125,5 @@ int RunApply(const QStringList& args) {
                  .arg(report.Changed)
                  .arg(report.LettersWritten)
                  .arg(toStdout ? QStringLiteral("стандартный вывод") : QDir::toNativeSeparators(output)));
-    return report.LettersWritten > 0 ? 1 : 0;
+    return report.LettersWritten > 0 || report.Changed > 0 ? 1 : 0;
 }

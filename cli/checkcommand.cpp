@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 int RunCheck(const QStringList& args) {
     TDCliParser parser(QStringLiteral("check"), kCliHelp);
@@ -30,10 +31,9 @@ int RunCheck(const QStringList& args) {
     timer.start();
     LoadDictionariesFrom(parser.Value(QStringLiteral("dictionaries")));
 
-    auto owned = std::make_unique<TDFileSource>();
-    TDDocument& document = *owned->Document();
-    LoadDocument(parser.File(), document);
-    const QStringList& lines = document.CommonFile().Lines();
+    std::unique_ptr<TDDocumentSource> owned = LoadSource(parser.File());
+    const TDDocumentSource& source = *owned;
+    const qsizetype lineCount = owned->Document() ? owned->Document()->CommonFile().Count() : 0;
     TDReviewSession session(std::move(owned));
     const TDRunResult result = session.Analyse(options, false);
     if (result.Failed)
@@ -43,16 +43,25 @@ int RunCheck(const QStringList& args) {
 
     int unique = 0;
     if (!quiet) {
+        // In document order: by line and position, or by story, paragraph and character.
+        auto key = [&source](const TDContextEntry* e) {
+            const TDOccurrencePlace place = source.PlaceOf(*e);
+            if (const auto* s = std::get_if<TDStoryPlace>(&place))
+                return std::tuple(s->Story, s->Paragraph, s->Character);
+            return std::tuple(0, e->Line(), e->ChID());
+        };
         QList<TDContextEntry*> ordered(entries.begin(), entries.end());
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const TDContextEntry* a, const TDContextEntry* b) {
-                             return a->Line() != b->Line() ? a->Line() < b->Line() : a->ChID() < b->ChID();
-                         });
+        std::stable_sort(
+            ordered.begin(), ordered.end(),
+            [&key](const TDContextEntry* a, const TDContextEntry* b) { return key(a) < key(b); });
         QString out;
         for (const TDContextEntry* e : ordered) {
-            out += QStringLiteral("%1:%2  %3 → %4  %5  %6  …%7[%8]%9…\n")
-                       .arg(e->Line() + 1)
-                       .arg(e->ChID())
+            const auto [story, line, position] = key(e);
+            const QString where = std::holds_alternative<TDStoryPlace>(source.PlaceOf(*e))
+                                      ? QStringLiteral("%1.%2:%3").arg(story + 1).arg(line).arg(position)
+                                      : QStringLiteral("%1:%2").arg(line + 1).arg(position);
+            out += QStringLiteral("%1  %2 → %3  %4  %5  …%6[%7]%8…\n")
+                       .arg(where)
                        .arg(e->TextE(), e->TextYo(), QString::number(e->ReplaceLevel()),
                             e->RuleN() == kRuleNone ? QStringLiteral("-") : QString::number(e->RuleN()),
                             e->BeforeShort(), e->TextE(), e->AfterShort());
@@ -76,7 +85,7 @@ int RunCheck(const QStringList& args) {
                  .arg(words.Count())
                  .arg(unique)
                  .arg(words.Count() - unique)
-                 .arg(lines.size())
+                 .arg(lineCount)
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2));
     return entries.Count() > 0 ? 1 : 0;
 }

@@ -1,5 +1,9 @@
 #include "cli/clicommon.h"
 
+#include "hosts/idml/storyfilehost.h"
+#include "review/filesource.h"
+#include "review/storysource.h"
+
 #include "core/dictionaryset.h"
 #include "core/error.h"
 #include "core/textfile.h"
@@ -58,4 +62,18 @@ void LoadDocument(const QString& name, TDDocument& document) {
     }
     if (!document.Note().isEmpty())
         PrintErr(QStringLiteral("tarv-cli: ") + document.Note());
+}
+
+std::unique_ptr<TDDocumentSource> LoadSource(const QString& name) {
+    const TDOleServer host = name == QLatin1String("-") ? osNone : TDStoryFileHost::ServerOf(name);
+    if (host != osNone) {
+        if (!QFileInfo(name).isFile())
+            throw TDError(QStringLiteral("Файл не найден: %1").arg(name));
+        auto source = std::make_unique<TDStorySource>(host);
+        source->Open(name, {});
+        return source;
+    }
+    auto source = std::make_unique<TDFileSource>();
+    LoadDocument(name, *source->Document());
+    return source;
 }

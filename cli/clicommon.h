@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class TDDocument;
+class TDDocumentSource;
 
 // Helpers shared by the commands of tarv-cli.
 
@@ -24,3 +27,7 @@ void LoadDictionariesFrom(QString folder);
 // type (fb2, htm/html, xml, txt, rtf) loads by its type, any other file as plain text. A note of the
 // load (an XML declaration that names another encoding than the bytes are in) goes to standard error.
 void LoadDocument(const QString& name, TDDocument& document);
+
+// The source of the document a command works on: an IDML package or ICML file opens into the story
+// host (InDesign and InCopy modes); everything else loads as LoadDocument does.
+std::unique_ptr<TDDocumentSource> LoadSource(const QString& name);
