@@ -85,6 +85,8 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     twoRow->addWidget(img_RuleCount);
     rdb_FindActiveStory = new QRadioButton(QStringLiteral("текущий Story"), grp_Search);
     rdb_FindAllStories = new QRadioButton(QStringLiteral("все Stories"), grp_Search);
+    rdb_FindActiveStory->setObjectName(QStringLiteral("rdb_FindActiveStory"));
+    rdb_FindAllStories->setObjectName(QStringLiteral("rdb_FindAllStories"));
     rdb_FindAllStories->setChecked(true);
     btn_Search = new QPushButton(QStringLiteral("найти"), grp_Search);
     btn_Search->setObjectName(QStringLiteral("btn_Search"));

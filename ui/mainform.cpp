@@ -436,6 +436,7 @@ bool TMainForm::FileOpen(const QString& fileName) {
     const TDFileType type = document ? document->FileTypeOpened() : ftNone;
     fStatus->ShowDocumentType(type, document ? document->FileEncoding() : feNone);
     fStatus->SetInfo(QString());
+    SyncWithSource();
     AddRecent(absolute);
     act_FileSave->setEnabled(fSession->Source().CanSave());
     if (document && !document->Note().isEmpty())

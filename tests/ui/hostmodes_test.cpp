@@ -1,0 +1,169 @@
+// Whole reviews in the host modes on real widgets: Word (the simulated Word) and InDesign (an IDML
+// package): run, focus, decide, replace, and the document then holds exactly the expected «ё».
+
+#include "core/dictionaryset.h"
+#include "hosts/idml/storyfilehost.h"
+#include "hosts/word/wordhost.h"
+#include "hosts/word/wordsimdocument.h"
+#include "hosts/word/wordsimulator.h"
+#include "hosts/word/wordvarapplication.h"
+#include "review/storysource.h"
+#include "review/wordsource.h"
+#include "tests/core/testfiles.h"
+#include "tests/hosts/idmltesting.h"
+#include "ui/candidatelistmodel.h"
+#include "ui/candidatetreeview.h"
+#include "ui/mainform.h"
+
+#include <QMessageBox>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window of the given mode over the program's own dictionaries.
+std::unique_ptr<TMainForm> HostWindow(const TestFolder& dir, TDOleServer server) {
+    GlobalDictionaries().Clear();
+    TMainForm::Environment env;
+    env.OleServer = server;
+    env.SettingsFileName = dir.Path(QStringLiteral("tarv.ini"));
+    env.DictionaryFolder = QStringLiteral(TARV_SOURCE_DIR "/data/dictionaries");
+    env.UserName = QStringLiteral("user");
+    auto form = std::make_unique<TMainForm>(env);
+    form->SetMessageBoxAnswer(QMessageBox::Ok);
+    return form;
+}
+
+// Agrees with every suggestion of the list, as the popup menu over all rows does, and replaces.
+void AgreeAndReplace(TMainForm& form) {
+    auto* list = form.findChild<TDCandidateTreeView*>(QStringLiteral("vst_Main"));
+    ASSERT_NE(list, nullptr);
+    list->selectAll();
+    form.act_ListChangeCheckStateExecute(0);
+    form.act_ReplaceEExecute();
+}
+
+// Only «е» became «ё» (or «Е» «Ё») between two texts of the same length.
+void ExpectOnlyYoChanged(const QString& before, const QString& after) {
+    ASSERT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        const bool small = before[i] == QChar(0x0435) && after[i] == QChar(0x0451);
+        const bool capital = before[i] == QChar(0x0415) && after[i] == QChar(0x0401);
+        EXPECT_TRUE(small || capital) << "position " << i;
+    }
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : fName(name) { qputenv(name, value.toUtf8()); }
+    ~ScopedEnv() { qunsetenv(fName); }
+
+private:
+    const char* fName;
+};
+
+} // namespace
+
+TEST(HostModes, WholeReviewInWordModeOnTheSimulatedWord) {
+    TestFolder dir;
+    const QString text = QStringLiteral("Мы еще раз увидели зеленую елку, и он пришел.\n\n"
+                                        "Второй абзац: все равно он ушел. Конец.\n");
+    const QString doc = dir.WriteBytes(QStringLiteral("Статья.txt"), text.toUtf8());
+    const ScopedEnv env(kWordSimulatorVariable, doc);
+    ASSERT_TRUE(WordHostReachable());
+    auto form = HostWindow(dir, osWord);
+    form->show();
+    auto& source = dynamic_cast<TDWordSource&>(form->Session().Source());
+    auto* word = dynamic_cast<TDWordSimulator*>(&source.App().wa());
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(word->ActiveDocument(), nullptr);
+    const QString before = word->ActiveDocument()->Text();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Статья.txt"));
+
+    form->act_FindAllExecute();
+    ASSERT_GT(form->Entries().Count(), 0) << form->LastMessage().toStdString();
+    // Focusing an occurrence moves Word's selection onto it.
+    auto* list = form->findChild<TDCandidateTreeView*>(QStringLiteral("vst_Main"));
+    QAbstractItemModel* model = list->model();
+    QModelIndex entry;
+    for (int i = 0; i < model->rowCount() && !entry.isValid(); ++i) {
+        const QModelIndex w = model->index(i, 0);
+        if (model->rowCount(w) > 0 && w.data().toString().contains(QStringLiteral("приш")))
+            entry = model->index(0, 0, w);
+    }
+    ASSERT_TRUE(entry.isValid());
+    list->setCurrentIndex(entry);
+    EXPECT_TRUE(word->ActiveDocument()->SelectionText().contains(QStringLiteral("пришел")))
+        << word->ActiveDocument()->SelectionText().toStdString();
+
+    AgreeAndReplace(*form);
+    const QString after = word->ActiveDocument()->Text();
+    ExpectOnlyYoChanged(before, after);
+    for (const char* expected : {"ещё раз", "зелёную ёлку", "пришёл", "ушёл"})
+        EXPECT_TRUE(after.contains(QString::fromUtf8(expected))) << expected << "\n" << after.toStdString();
+    EXPECT_TRUE(form->DocumentChanged());
+}
+
+TEST(HostModes, WordConnectedWithoutADocument) {
+    TestFolder dir;
+    const ScopedEnv env(kWordSimulatorVariable, QString());
+    auto form = HostWindow(dir, osWord);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("нет открытых документов"));
+    form->act_FindAllExecute();
+    EXPECT_EQ(form->Entries().Count(), 0);
+}
+
+TEST(HostModes, WholeReviewInInDesignModeOnAnIdmlPackage) {
+    TestFolder dir;
+    const QString package = dir.Path(QStringLiteral("Вёрстка.idml"));
+    ASSERT_TRUE(WriteZip(package, idml::Package()));
+    auto form = HostWindow(dir, osInDesign);
+    form->show();
+    ASSERT_TRUE(form->FileOpen(package)) << form->LastMessage().toStdString();
+    auto* all = form->findChild<QRadioButton*>(QStringLiteral("rdb_FindAllStories"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isVisible());
+    EXPECT_EQ(all->text(), QStringLiteral("все Stories [2]"));
+    all->setChecked(true);
+    form->act_FindAllExecute();
+    ASSERT_GT(form->Entries().Count(), 0) << form->LastMessage().toStdString();
+    AgreeAndReplace(*form);
+
+    const QString target = dir.Path(QStringLiteral("Вёрстка (ё).idml"));
+    form->ChooseFileHook = [&](const TMainForm::TDFileChoice& choice) {
+        EXPECT_TRUE(choice.Save);
+        EXPECT_EQ(QFileInfo(choice.FileName).fileName(), QStringLiteral("Вёрстка (ё).idml"));
+        return target;
+    };
+    form->act_FileSaveExecute();
+    ASSERT_TRUE(QFileInfo::exists(target)) << form->LastMessage().toStdString();
+    EXPECT_FALSE(form->DocumentChanged());
+
+    // Every entry but the changed story is as it was; the story differs only in its letters.
+    const QList<ZipEntry> oldEntries = ReadZip(package);
+    const QList<ZipEntry> newEntries = ReadZip(target);
+    ASSERT_EQ(oldEntries.size(), newEntries.size());
+    for (const ZipEntry& e : oldEntries) {
+        const ZipEntry* n = FindEntry(newEntries, e.Name);
+        ASSERT_NE(n, nullptr) << e.Name.toStdString();
+        if (e.Name == QLatin1String("Stories/Story_u20.xml")) {
+            // A letter written as a character reference is written back as the letter itself.
+            ExpectOnlyYoChanged(
+                QString::fromUtf8(e.Data).replace(QStringLiteral("&#1077;"), QStringLiteral("е")),
+                QString::fromUtf8(n->Data));
+            const QString story = QString::fromUtf8(n->Data);
+            for (const char* expected : {"Мы ещё раз", "зел</Content>", "<Content>ёную</Content>", " ёлку "})
+                EXPECT_TRUE(story.contains(QString::fromUtf8(expected))) << expected;
+        } else {
+            EXPECT_EQ(e.Data, n->Data) << e.Name.toStdString();
+        }
+    }
+    // The new package opens again and has nothing left to write.
+    auto again = HostWindow(dir, osInDesign);
+    ASSERT_TRUE(again->FileOpen(target));
+    again->act_FindAllExecute();
+    AgreeAndReplace(*again);
+    EXPECT_FALSE(again->DocumentChanged());
+}
