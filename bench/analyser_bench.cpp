@@ -8,6 +8,8 @@
 #include "core/textfile.h"
 #include "core/words2replace.h"
 #include "plaintext/plaintextanalyser.h"
+#include "review/filesource.h"
+#include "review/reviewsession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,8 +80,30 @@ void BM_BareScan(benchmark::State& state) {
 
 } // namespace
 
+// A whole automatic review through the session the window and tarv-cli share: the document loaded,
+// analysed, every suggestion agreed with and the letters written.
+void BM_SessionReview(benchmark::State& state) {
+    LoadDictionariesOnce();
+    QFile f(qEnvironmentVariable("TARV_CORPUS", QStringLiteral(TARV_CORPUS)));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    qint64 changed = 0;
+    for (auto _ : state) {
+        auto source = std::make_unique<TDFileSource>();
+        source->Document()->LoadBytes(bytes, ftTXT, QStringLiteral("novel.txt"));
+        TDReviewSession session(std::move(source));
+        session.Analyse(TDRunOptions(), false);
+        session.AgreeWithSuggestions();
+        changed = session.Replace().Changed;
+        benchmark::DoNotOptimize(changed);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["changed"] = double(changed);
+}
+
 BENCHMARK(BM_FindAllWordsInText)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SessionReview)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
