@@ -356,8 +356,8 @@ void TMainForm::ApplyModeLayout() {
     }
     fStatus->img_FB2->hide();
     fDetails->img_ShowPrevious->setVisible(source.HasPreviousText());
-    // A file-mode window shows its controls once a document is open.
-    fPanel->setVisible(!source.OpensFiles() || source.HasDocument());
+    // The controls show once there is a document to analyse.
+    fPanel->setVisible(source.HasDocument());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,6 +521,7 @@ void TMainForm::act_FindAllExecute() {
         ShowList();
     }
     UpdateStatusBar();
+    SyncWithSource();
     UpdateReplaceAction();
 }
 
@@ -690,6 +691,8 @@ void TMainForm::SyncWithSource() {
     }
     setWindowTitle(source.Caption());
     fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
+    if (source.HasDocument())
+        fPanel->show();
     if (source.HasStories())
         fPanel->rdb_FindAllStories->setText(source.AllStoriesCaption());
 }
