@@ -2,18 +2,20 @@
 
 #include "hosts/word/wordhost.h"
 #include "review/filesource.h"
-#include "review/hostplaceholdersource.h"
 #include "review/storysource.h"
 #include "review/wordsource.h"
 
 std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
-    if (kind == osNone)
-        return std::make_unique<TDFileSource>();
-    if (kind == osWord)
+    switch (kind) {
+    case osWord:
         return std::make_unique<TDWordSource>();
-    if (kind == osInDesign || kind == osInCopy)
+    case osInDesign:
+    case osInCopy:
         return std::make_unique<TDStorySource>(kind);
-    return std::make_unique<TDHostPlaceholderSource>(kind);
+    case osNone:
+        break;
+    }
+    return std::make_unique<TDFileSource>();
 }
 
 bool DocumentSourceAvailable(TDOleServer kind) {
