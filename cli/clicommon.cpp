@@ -2,7 +2,7 @@
 
 #include "core/dictionaryset.h"
 #include "core/error.h"
-#include "core/textfile.h"
+#include "core/textencoding.h"
 #include "documents/document.h"
 #include "documents/filetypes.h"
 
@@ -19,8 +19,8 @@ void PrintErr(const QString& s) {
     std::fputc('\n', stderr);
 }
 
-QString DecodePlainText(const QByteArray& bytes) {
-    return DecodeUtf8OrWindows1251(bytes);
+QString DecodePlainText(const QByteArray& bytes, const QString& name) {
+    return DecodeText(bytes, name == QLatin1String("-") ? QStringLiteral("стандартный ввод") : name);
 }
 
 QByteArray ReadInput(const QString& name) {

@@ -11,8 +11,9 @@ class TDDocument;
 void PrintErr(const QString& s);
 void PrintOut(const QString& s);
 
-// Plain text: a byte-order mark decides; otherwise UTF-8 when the bytes are valid UTF-8, else windows-1251.
-QString DecodePlainText(const QByteArray& bytes);
+// Plain text of the file name ("-": standard input), decided as DecodeText does; throws TDError when
+// the encoding cannot be told.
+QString DecodePlainText(const QByteArray& bytes, const QString& name);
 
 // The bytes of a file, or of standard input for "-"; throws TDError naming the file.
 QByteArray ReadInput(const QString& name);

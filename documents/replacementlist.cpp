@@ -4,6 +4,7 @@
 #include "core/contextentry.h"
 #include "core/error.h"
 #include "core/strutils.h"
+#include "core/textencoding.h"
 #include "core/textfile.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
@@ -212,7 +213,7 @@ void ReadReplacementList(const QByteArray& bytes, const QString& shownName, TDWo
                          TDWords2Replace& groups, TDContextEntries& entries) {
     std::vector<TDReadWord> read;
     {
-        const QStringList lines = SplitLines(DecodeTextBytes(bytes));
+        const QStringList lines = SplitLines(DecodeText(bytes, shownName));
         read = TDListReader(lines, shownName).Read();
     }
     // The file is whole: now the model is replaced.
