@@ -115,9 +115,9 @@ TDSettings TDSettingsFile::Read(bool fileMode) const {
     }
 
     if (fileMode) {
-        const int n = qMax(0, ini.GetSectionSize("OpenedFiles"));
-        for (int i = 0; i < n && s.OpenedFiles.size() < kMaxRecentDocuments; ++i) {
-            const std::string key = std::string("file_") + char('a' + (i % 26));
+        // The keys that are there, file_a to file_z in order; gaps and other keys do not shift them.
+        for (char k = 'a'; k <= 'z' && s.OpenedFiles.size() < kMaxRecentDocuments; ++k) {
+            const std::string key = std::string("file_") + k;
             const QString name = GetString(ini, "OpenedFiles", key.c_str());
             if (!name.isEmpty() && !s.OpenedFiles.contains(name))
                 s.OpenedFiles.append(name);
@@ -167,6 +167,8 @@ void TDSettingsFile::Write(const TDSettings& s, bool fileMode) const {
     }
 
     if (fileMode) {
+        // Exactly the list: keys of a longer earlier list go.
+        ini.Delete("OpenedFiles", nullptr);
         for (int i = 0; i < s.OpenedFiles.size() && i < kMaxRecentDocuments; ++i) {
             const std::string key = std::string("file_") + char('a' + i);
             SetString(ini, "OpenedFiles", key.c_str(), s.OpenedFiles[i]);
