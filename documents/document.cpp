@@ -130,7 +130,10 @@ void TDDocument::FileOpen(const QString& AFileName, const TDLoadProgress& progre
 
 void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDLoadProgress& progress) {
     const QFileInfo info(AFileName);
-    if (!info.exists() || info.isDir())
+    if (info.isDir())
+        throw TDError(
+            QStringLiteral("«%1» — это папка, а не файл. Укажите файл документа.").arg(Shown(AFileName)));
+    if (!info.exists())
         throw TDError(QStringLiteral("Файл ") + AFileName + QStringLiteral(" не найден."));
     const QString shown = Shown(AFileName);
     const qint64 total = info.size();

@@ -1,6 +1,7 @@
 #include "documents/settingsfile.h"
 
 #include "core/error.h"
+#include "documents/documentsaving.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -179,10 +181,11 @@ void TDSettingsFile::Write(const TDSettings& s, bool fileMode) const {
     if (ini.Save(data) < 0)
         throw TDError(QStringLiteral("Не удаётся записать файл настроек %1").arg(fFileName));
     QSaveFile out(fFileName);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(data.data(), qint64(data.size())) != qint64(data.size()) || !out.commit()) {
-        throw TDError(
-            QStringLiteral("Не удаётся записать файл настроек %1: %2").arg(fFileName, out.errorString()));
+        throw TDError(QStringLiteral("Не удаётся записать файл настроек %1: %2")
+                          .arg(fFileName, FileErrorText(out, errno)));
     }
 }
 
