@@ -252,6 +252,8 @@ TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPl
             RateLine(p + start, end - start, u, w);
             scan.Utf8Score += u;
             scan.Win1251Score += w;
+            if (u - w >= 3 && scan.FirstClearUtf8Line < 0)
+                scan.FirstClearUtf8Line = line;
             if (Utf8ReadsBetter(u, w) && scan.FirstPlausibleLine < 0) {
                 scan.FirstPlausibleLine = line;
                 if (stopAtPlausible)
@@ -268,7 +270,9 @@ TDTextDecision DecideText(const TDUtf8Scan& scan) {
     if (scan.FailingLines == 0)
         return Utf8ReadsBetter(scan.Utf8Score, scan.Win1251Score) ? TDTextDecision::Utf8
                                                                   : TDTextDecision::Windows1251;
-    return scan.FirstPlausibleLine >= 0 ? TDTextDecision::Mixed : TDTextDecision::Windows1251;
+    // A short line of windows-1251 may read a little better as UTF-8 ("в›ё"); only a clear UTF-8 line
+    // beside lines that are no UTF-8 makes the text mixed.
+    return scan.FirstClearUtf8Line >= 0 ? TDTextDecision::Mixed : TDTextDecision::Windows1251;
 }
 
 namespace {
@@ -366,7 +370,7 @@ QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncodin
                 QStringLiteral("В файле «%1» смешаны кодировки: строка %2 записана в UTF-8, а строка %3 — "
                                "нет. Файл не прочитан, чтобы не испортить текст.")
                     .arg(shownName)
-                    .arg(scan.FirstPlausibleLine + 1)
+                    .arg(scan.FirstClearUtf8Line + 1)
                     .arg(scan.FirstFailingLine + 1));
         case TDTextDecision::Utf8:
             used = TDTextEncoding::Utf8;
@@ -383,4 +387,18 @@ QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncodin
     if (encoding)
         *encoding = used;
     return text;
+}
+
+QString DecodeMarkedOrWindows1251(QByteArrayView bytes) {
+    switch (EffectiveByteOrderMark(bytes)) {
+    case bomUtf8:
+        return QString::fromUtf8(bytes.sliced(3));
+    case bomUtf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.sliced(2));
+    case bomUtf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.sliced(2));
+    case bomNone:
+        break;
+    }
+    return DecodeWindows1251(bytes.toByteArray());
 }

@@ -50,6 +50,7 @@ struct TDUtf8Scan {
     qsizetype FailingLines = 0;        // lines with bytes that are no well-formed UTF-8
     qsizetype FirstPassingLine = -1;   // the first well-formed line, or -1
     qsizetype FirstPlausibleLine = -1; // the first plausible UTF-8 line, or -1
+    qsizetype FirstClearUtf8Line = -1; // the first line that reads clearly better as UTF-8 (by 3 or more)
     qsizetype FirstFailingLine = -1;
     qsizetype FirstNulLine = -1; // the first line that holds a NUL byte, or -1
     qint64 Utf8Score = 0;        // the rating of the well-formed lines read as UTF-8
@@ -65,7 +66,7 @@ enum class TDTextDecision {
     Ascii,       // no byte of 0x80 or above
     Utf8,        // well-formed UTF-8 that reads as UTF-8
     Windows1251, // single-byte text
-    Mixed        // a line is plausible UTF-8 and another line is not UTF-8 at all
+    Mixed        // a line reads clearly as UTF-8 and another line is not UTF-8 at all
 };
 TDTextDecision DecideText(const TDUtf8Scan& scan);
 
@@ -88,3 +89,7 @@ enum class TDTextEncoding { Windows1251, Utf8, Utf16LE, Utf16BE };
 // when the text is neither (mixed encodings) or looks like UTF-16 without a mark. The encoding used
 // goes to encoding when given.
 QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncoding* encoding = nullptr);
+
+// Decodes a file of a format that is windows-1251 by definition (replacement lists): the byte-order
+// mark that counts decides, otherwise windows-1251.
+QString DecodeMarkedOrWindows1251(QByteArrayView bytes);

@@ -64,7 +64,7 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
                           .arg(scan.FirstNulLine + 1));
     // A UTF-8 byte-order mark decides; without one the bytes are rated (DecideText).
     TDTextDecision decision = DecideText(scan);
-    qsizetype utf8Line = scan.FirstPlausibleLine;
+    qsizetype utf8Line = scan.FirstClearUtf8Line;
     if (bom == bomUtf8) {
         decision = scan.FailingLines > 0 ? TDTextDecision::Mixed : TDTextDecision::Utf8;
         utf8Line = 0;

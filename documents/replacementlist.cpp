@@ -213,7 +213,7 @@ void ReadReplacementList(const QByteArray& bytes, const QString& shownName, TDWo
                          TDWords2Replace& groups, TDContextEntries& entries) {
     std::vector<TDReadWord> read;
     {
-        const QStringList lines = SplitLines(DecodeText(bytes, shownName));
+        const QStringList lines = SplitLines(DecodeMarkedOrWindows1251(bytes));
         read = TDListReader(lines, shownName).Read();
     }
     // The file is whole: now the model is replaced.
