@@ -333,8 +333,22 @@ bool LooksLikeUtf16WithoutMark(QByteArrayView bytes) {
     return oneSided(oddNul, evenNul) || oneSided(evenNul, oddNul);
 }
 
+bool IsWellFormedUtf8(QByteArrayView bytes) {
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int len = SequenceLength(p + i, bytes.size() - i);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 TDByteOrderMark EffectiveByteOrderMark(QByteArrayView bytes) {
     const TDByteOrderMark bom = ByteOrderMarkOf(bytes);
+    // "п»ї" in windows-1251 is the UTF-8 mark: it counts only before well-formed UTF-8.
+    if (bom == bomUtf8 && !IsWellFormedUtf8(bytes.sliced(3)))
+        return bomNone;
     if (bom == bomUtf16LE || bom == bomUtf16BE) {
         if (!LooksLikeUtf16(bytes.sliced(2), bom == bomUtf16LE))
             return bomNone;

@@ -77,8 +77,12 @@ bool LooksLikeUtf16(QByteArrayView bytes, bool littleEndian);
 // nearly all at even) offsets.
 bool LooksLikeUtf16WithoutMark(QByteArrayView bytes);
 
-// The byte-order mark of bytes that counts: a UTF-8 mark always, a UTF-16 mark when the rest looks like
-// UTF-16 (LooksLikeUtf16), otherwise bomNone.
+// True when bytes are well-formed UTF-8 throughout.
+bool IsWellFormedUtf8(QByteArrayView bytes);
+
+// The byte-order mark of bytes that counts: a UTF-8 mark when the rest is well-formed UTF-8 ("п»ї" in
+// windows-1251 is the same bytes), a UTF-16 mark when the rest looks like UTF-16 (LooksLikeUtf16),
+// otherwise bomNone.
 TDByteOrderMark EffectiveByteOrderMark(QByteArrayView bytes);
 
 // The encodings a text is read in.

@@ -62,13 +62,10 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
                                      "Файл не открыт.")
                           .arg(shown)
                           .arg(scan.FirstNulLine + 1));
-    // A UTF-8 byte-order mark decides; without one the bytes are rated (DecideText).
-    TDTextDecision decision = DecideText(scan);
-    qsizetype utf8Line = scan.FirstClearUtf8Line;
-    if (bom == bomUtf8) {
-        decision = scan.FailingLines > 0 ? TDTextDecision::Mixed : TDTextDecision::Utf8;
-        utf8Line = 0;
-    }
+    // A UTF-8 byte-order mark that counts (the rest is well-formed UTF-8) decides; without one the
+    // bytes are rated (DecideText).
+    const TDTextDecision decision = bom == bomUtf8 ? TDTextDecision::Utf8 : DecideText(scan);
+    const qsizetype utf8Line = scan.FirstClearUtf8Line;
     if (decision == TDTextDecision::Mixed)
         throw TDError(
             QStringLiteral("В файле «%1» смешаны кодировки: строка %2 записана в UTF-8, а строка %3 "

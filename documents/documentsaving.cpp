@@ -193,7 +193,9 @@ TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int fil
 
 QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     if (document.FileTypeOpened() == ftRTF && document.RtfDocument()) {
-        document.RtfDocument()->ApplyDashRule();
+        // The line list follows the dashes, so that what is shown is what was written.
+        if (document.RtfDocument()->ApplyDashRule() > 0)
+            document.CommonFile().SetLines(document.RtfDocument()->Lines(), document.CommonFile().Encoding());
         return document.RtfDocument()->ToBytes();
     }
     if (plan.Write == swNothing)

@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(false, "the written document loads");
         }
         FUZZ_CHECK(again.FileEncoding() == doc.FileEncoding(), "the written document keeps its encoding");
-        FUZZ_CHECK(again.CommonFile().Lines() == doc.CommonFile().Lines(), "the written document reads back");
+        FUZZ_CHECK_SAME_LINES(again.CommonFile().Lines(), doc.CommonFile().Lines(),
+                              "the written document reads back");
     }
 
     const QByteArray list = ReplacementListBytes(words);

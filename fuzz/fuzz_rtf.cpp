@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         FUZZ_CHECK(false, "the patched RTF loads");
     }
-    FUZZ_CHECK(again.Lines() == expected, "the patched RTF reads back as patched");
+    FUZZ_CHECK_SAME_LINES(again.Lines(), expected, "the patched RTF reads back as patched");
 
     doc.ApplyDashRule();
     TDRtfDocument dashed;
@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const TDError&) {
         FUZZ_CHECK(false, "the RTF after the dash rule loads");
     }
-    FUZZ_CHECK(dashed.Lines() == doc.Lines(), "the RTF after the dash rule reads back as written");
+    FUZZ_CHECK_SAME_LINES(dashed.Lines(), doc.Lines(), "the RTF after the dash rule reads back as written");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,22 @@
             std::fprintf(stderr, "first difference at byte %lld:\n  %s\n  %s\n", (long long)at,              \
                          fuzzA.mid(qMax<qsizetype>(0, at - 24), 48).toHex(' ').constData(),                  \
                          fuzzB.mid(qMax<qsizetype>(0, at - 24), 48).toHex(' ').constData());                 \
+        }                                                                                                    \
+        FUZZ_CHECK(fuzzA == fuzzB, what);                                                                    \
+    } while (0)
+
+// Stops the run when two line lists differ, showing the first difference.
+#define FUZZ_CHECK_SAME_LINES(a, b, what)                                                                    \
+    do {                                                                                                     \
+        const QStringList fuzzA = (a), fuzzB = (b);                                                          \
+        if (fuzzA != fuzzB) {                                                                                \
+            qsizetype at = 0;                                                                                \
+            while (at < fuzzA.size() && at < fuzzB.size() && fuzzA[at] == fuzzB[at])                         \
+                ++at;                                                                                        \
+            std::fprintf(stderr, "%lld and %lld lines, first difference in line %lld:\n  %s\n  %s\n",        \
+                         (long long)fuzzA.size(), (long long)fuzzB.size(), (long long)at,                    \
+                         fuzzA.value(at).toUtf8().toHex(' ').left(300).constData(),                          \
+                         fuzzB.value(at).toUtf8().toHex(' ').left(300).constData());                         \
         }                                                                                                    \
         FUZZ_CHECK(fuzzA == fuzzB, what);                                                                    \
     } while (0)

@@ -248,6 +248,7 @@ TEST(DocumentSaving, RtfIsWrittenFromItsSourceAfterTheDashRule) {
     again.Load(bytes);
     EXPECT_EQ(again.Lines(), QStringList{QStringLiteral("слово — слово a-b a -b")});
     EXPECT_EQ(doc->RtfDocument()->Lines(), again.Lines());
+    EXPECT_EQ(doc->CommonFile().Lines(), again.Lines()); // the line list follows the dashes
 }
 
 // The file appears whole or not at all; a place that cannot take it gives a message naming it.

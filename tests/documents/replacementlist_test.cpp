@@ -171,10 +171,10 @@ TEST(ReplacementList, WriteAndRead) {
     EXPECT_EQ(read.Count(), 3);
 }
 
-// A list whose first word starts with «яю» or «юя» begins with the bytes of a UTF-16 mark in
-// windows-1251; it reads back as written.
+// A list whose first word starts with «яю», «юя» or «п»ї» begins with the bytes of a UTF-16 or UTF-8
+// mark in windows-1251; it reads back as written.
 TEST(ReplacementList, FirstWordLikeAByteOrderMark) {
-    for (const char* first : {"яющий", "юяя"}) {
+    for (const char* first : {"яющий", "юяя", "п»їх"}) {
         TDWords2Replace words;
         TDContextEntries all;
         AddEntry(AddWord(words, QString::fromUtf8(first), false), all, QStringLiteral("всё"), cbChecked, 2);
