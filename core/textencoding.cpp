@@ -161,13 +161,19 @@ char32_t DecodeSequence(const uchar* p, int len) {
     }
 }
 
-// Rates one well-formed line both ways.
+// Rates one line both ways; in the UTF-8 reading a byte that starts no well-formed sequence reads as
+// U+FFFD.
 void RateLine(const uchar* p, qsizetype n, qint64& utf8, qint64& win1251) {
     TDTextRater u, w;
     const std::array<char32_t, 128>& high = Windows1251High();
     for (qsizetype i = 0; i < n;) {
-        const int len = SequenceLength(p + i, n - i);
-        u.Add(DecodeSequence(p + i, len), len >= 3);
+        int len = SequenceLength(p + i, n - i);
+        if (len == 0) {
+            u.Add(0xFFFD);
+            len = 1;
+        } else {
+            u.Add(DecodeSequence(p + i, len), len >= 3);
+        }
         for (int k = 0; k < len; ++k)
             w.Add(p[i + k] < 0x80 ? char32_t(p[i + k]) : high[p[i + k] - 0x80]);
         i += len;
@@ -242,18 +248,23 @@ TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPl
             ++i;
         if (i < n)
             ++i;
+        if (!high)
+            continue;
+        qint64 u = 0, w = 0;
+        RateLine(p + start, end - start, u, w);
+        // A line that is no UTF-8 as a whole may still hold clear UTF-8 (UTF-8 words beside one
+        // windows-1251 «е»): it is rated too, so that a save that makes it well-formed («ё») cannot turn
+        // a text of windows-1251 into UTF-8 or into mixed encodings.
+        if (u - w >= 3 && scan.FirstClearUtf8Line < 0)
+            scan.FirstClearUtf8Line = line;
         if (bad) {
             if (scan.FailingLines++ == 0)
                 scan.FirstFailingLine = line;
-        } else if (high) {
+        } else {
             if (scan.PassingLines++ == 0)
                 scan.FirstPassingLine = line;
-            qint64 u = 0, w = 0;
-            RateLine(p + start, end - start, u, w);
             scan.Utf8Score += u;
             scan.Win1251Score += w;
-            if (u - w >= 3 && scan.FirstClearUtf8Line < 0)
-                scan.FirstClearUtf8Line = line;
             if (Utf8ReadsBetter(u, w) && scan.FirstPlausibleLine < 0) {
                 scan.FirstPlausibleLine = line;
                 if (stopAtPlausible)
@@ -265,8 +276,8 @@ TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPl
 }
 
 TDTextDecision DecideText(const TDUtf8Scan& scan) {
-    if (scan.PassingLines == 0)
-        return scan.FailingLines == 0 ? TDTextDecision::Ascii : TDTextDecision::Windows1251;
+    if (scan.PassingLines == 0 && scan.FailingLines == 0)
+        return TDTextDecision::Ascii;
     if (scan.FailingLines == 0)
         return Utf8ReadsBetter(scan.Utf8Score, scan.Win1251Score) ? TDTextDecision::Utf8
                                                                   : TDTextDecision::Windows1251;

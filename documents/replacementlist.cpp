@@ -202,7 +202,12 @@ QByteArray ReplacementListBytes(const TDWords2Replace& words) {
             AppendLine(out, EscapeContext(e->After()));
         }
     }
-    return EncodeWindows1251(out);
+    QByteArray bytes = EncodeWindows1251(out);
+    // A first word such as «п»ї…» or «яю…» gives the bytes of a byte-order mark: when the reader
+    // would take them so, the list is written in UTF-8 with a mark instead.
+    if (EffectiveByteOrderMark(bytes) != bomNone)
+        bytes = QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return bytes;
 }
 
 void SaveReplacementList(const TDWords2Replace& words, const QString& fileName) {

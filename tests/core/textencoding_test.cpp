@@ -129,6 +129,10 @@ TEST(TextEncoding, MixedEncodingsAreReported) {
     EXPECT_EQ(Decide(To1251(QStringLiteral("Её!\nещё"))), TDTextDecision::Windows1251);
     const QByteArray mixed = To1251(QStringLiteral("ещё\n")) + QStringLiteral("ещё").toUtf8();
     EXPECT_EQ(Decide(mixed), TDTextDecision::Mixed);
+    // UTF-8 words and a windows-1251 «е» in one line: that line is mixed by itself (a save that wrote
+    // «ё» there would make it well-formed UTF-8).
+    EXPECT_EQ(Decide(QStringLiteral("привет всем ").toUtf8() + To1251(QStringLiteral("е"))),
+              TDTextDecision::Mixed);
     try {
         DecodeText(mixed, QStringLiteral("словарь.txt"));
         FAIL() << "mixed encodings were read";

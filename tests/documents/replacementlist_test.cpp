@@ -174,10 +174,10 @@ TEST(ReplacementList, WriteAndRead) {
 // A list whose first word starts with «яю», «юя» or «п»ї» begins with the bytes of a UTF-16 or UTF-8
 // mark in windows-1251; it reads back as written.
 TEST(ReplacementList, FirstWordLikeAByteOrderMark) {
-    for (const char* first : {"яющий", "юяя", "п»їх"}) {
+    for (const char* first : {"яющий", "юяя", "п»їх", "п»ї1"}) {
         TDWords2Replace words;
         TDContextEntries all;
-        AddEntry(AddWord(words, QString::fromUtf8(first), false), all, QStringLiteral("всё"), cbChecked, 2);
+        AddEntry(AddWord(words, QString::fromUtf8(first), false), all, QStringLiteral("vse"), cbChecked, 2);
         const QByteArray bytes = ReplacementListBytes(words);
         TDWords2Replace read, groups;
         TDContextEntries entries;
@@ -185,7 +185,7 @@ TEST(ReplacementList, FirstWordLikeAByteOrderMark) {
         ASSERT_EQ(read.Count(), 1) << first;
         EXPECT_EQ(read[0]->WordYo(), QString::fromUtf8(first));
         ASSERT_EQ(entries.Count(), 1);
-        EXPECT_EQ(entries[0]->TextYo(), QStringLiteral("всё"));
+        EXPECT_EQ(entries[0]->TextYo(), QStringLiteral("vse"));
     }
 }
 
