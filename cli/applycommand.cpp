@@ -44,13 +44,6 @@ TDFileEncoding EncodingOfName(const QString& name) {
     throw TDError(QStringLiteral("--encoding принимает utf-8 или windows-1251, а не «%1»").arg(name));
 }
 
-void WriteStdout(const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-    if (std::ferror(stdout))
-        throw TDError(QStringLiteral("Не удаётся записать стандартный вывод"));
-}
-
 } // namespace
 
 int RunApply(const QStringList& args) {
@@ -83,6 +76,8 @@ int RunApply(const QStringList& args) {
         throw TDError(QStringLiteral("Файл результата %1 совпадает с исходным: документ не перезаписывается, "
                                      "укажите другое имя в -o")
                           .arg(QDir::toNativeSeparators(output)));
+    if (fromStdin && !toStdout)
+        RefuseOutputThatIsStdin(output);
 
     LoadDictionariesFrom(dictFolder);
     std::unique_ptr<TDDocumentSource> owned = LoadSource(file);
@@ -109,7 +104,7 @@ int RunApply(const QStringList& args) {
             NewStyleSavePlan(document->FileEncoding(), saveEncoding, SaveTypeIndexOfExt(ext));
         const QByteArray bytes = DocumentBytes(*document, plan);
         if (toStdout)
-            WriteStdout(bytes);
+            WriteOut(bytes);
         else
             WriteWholeFile(output, bytes);
     } else {

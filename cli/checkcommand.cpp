@@ -66,14 +66,11 @@ int RunCheck(const QStringList& args) {
                             e->RuleN() == kRuleNone ? QStringLiteral("-") : QString::number(e->RuleN()),
                             e->BeforeShort(), e->TextE(), e->AfterShort());
             if (out.size() > (1 << 16)) {
-                const QByteArray b = out.toUtf8();
-                std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+                WriteOut(out.toUtf8());
                 out.clear();
             }
         }
-        const QByteArray b = out.toUtf8();
-        std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-        std::fflush(stdout);
+        WriteOut(out.toUtf8());
     }
     for (const TDWord2Replace* w : words) {
         if (w->Uniqueness())

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,18 +15,39 @@ class TDDocumentSource;
 void PrintErr(const QString& s);
 void PrintOut(const QString& s);
 
-// Plain text: a byte-order mark decides; otherwise UTF-8 when the bytes are valid UTF-8, else windows-1251.
-QString DecodePlainText(const QByteArray& bytes);
+// Plain text of the file name ("-": standard input), decided as DecodeText does; throws TDError when
+// the encoding cannot be told.
+QString DecodePlainText(const QByteArray& bytes, const QString& name);
 
-// The bytes of a file, or of standard input for "-"; throws TDError naming the file.
+// The bytes of a file, or of standard input for "-", at most TDDocument::kMaxFileSize of them; throws
+// TDError naming the file (or saying it is a folder, or too large).
 QByteArray ReadInput(const QString& name);
 
-// Loads the process-wide dictionaries from folder, or from the default folder when it is empty.
+// Writes bytes to standard output; throws TDError with the system's reason when they cannot be
+// written (a full device).
+void WriteOut(const QByteArray& bytes);
+
+// Throws TDError when output names the file that standard input reads from.
+void RefuseOutputThatIsStdin(const QString& output);
+
+// Loads the process-wide dictionaries from folder, or from the default folder when it is empty. A
+// folder that is given must hold the unambiguous dictionary: otherwise a TDError. Warnings of the
+// analysis (a rule skipped for an occurrence) go to standard error.
 void LoadDictionariesFrom(QString folder);
+
+// The most candidate words a document may hold: each becomes an occurrence in memory. The
+// environment variable TARV_CLI_MAX_OCCURRENCES lowers it (for tests).
+constexpr qsizetype kMaxOccurrences = 10000000;
+qsizetype MaxOccurrences();
+// The number of words of lines that the loaded dictionaries know as candidates, counted up to one
+// more than stopAfter.
+qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter);
 
 // Loads the document a command works on: "-" reads standard input as plain text; a file of a known
 // type (fb2, htm/html, xml, txt, rtf) loads by its type, any other file as plain text. A note of the
 // load (an XML declaration that names another encoding than the bytes are in) goes to standard error.
+// A document with more candidate words than MaxOccurrences, or too big for memory, is refused with a
+// TDError naming it. Call after LoadDictionariesFrom.
 void LoadDocument(const QString& name, TDDocument& document);
 
 // The source of the document a command works on: an IDML package or ICML file opens into the story

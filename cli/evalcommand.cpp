@@ -83,7 +83,7 @@ int RunEval(const QStringList& args) {
     QElapsedTimer timer;
     timer.start();
     LoadDictionariesFrom(dictFolder);
-    const QStringList truth = SplitLines(DecodePlainText(ReadInput(file)));
+    const QStringList truth = SplitLines(DecodePlainText(ReadInput(file), file));
     QStringList lines;
     lines.reserve(truth.size());
     for (const QString& t : truth)

@@ -1,5 +1,6 @@
 #include "core/contextreg.h"
 
+#include "core/contextregs.h"
 #include "core/error.h"
 #include "core/tdregex.h"
 
@@ -17,6 +18,8 @@ const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(const TDRegex&
                                    [&](const Match& m) { return !endsAfter(m); });
     if (it != scan.Matches.cend())
         return &*it;
+    if (!scan.Failure.isEmpty())
+        throw TDError(scan.Failure);
     if (scan.Resume < 0)
         return nullptr;
     const Key textKey{nullptr, subject.data(), subject.size()};
@@ -30,23 +33,40 @@ const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(const TDRegex&
         found = endsAfter(scan.Matches.last());
         return !found;
     };
-    if (regex.Prefix().isEmpty()) {
-        scan.Resume = regex.ScanFrom(text, scan.Resume, onMatch);
-    } else {
-        if (t->Folded.isNull())
-            t->Folded = TDRegex::CaseFolded(text);
-        scan.Resume = regex.ScanFromFolded(text, t->Folded, scan.Resume, onMatch);
+    try {
+        if (regex.Prefix().isEmpty()) {
+            scan.Resume = regex.ScanFrom(text, scan.Resume, onMatch);
+        } else {
+            if (t->Folded.isNull())
+                t->Folded = TDRegex::CaseFolded(text);
+            scan.Resume = regex.ScanFromFolded(text, t->Folded, scan.Resume, onMatch);
+        }
+    } catch (const TDError& e) {
+        // The matches found so far stay good; nothing behind them can be known.
+        if (found)
+            return &scan.Matches.last();
+        scan.Failure = e.Message();
+        throw;
     }
     return found ? &scan.Matches.last() : nullptr;
 }
 
-TDContextReg::TDContextReg(int n, const QString& word) : fN(n), fWord(word) {}
+TDContextReg::TDContextReg(int n, const QString& word, const TDContextRegs* owner)
+    : fN(n), fWord(word), fOwner(owner) {}
 
 TDContextReg::~TDContextReg() = default;
 
-void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel) {
+void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QString& file, int line) {
     fWordRegExes.append(ARegEx);
     fReplaceLevel.append(AReplaceLevel);
+    fSources.append(Source{file, line});
+}
+
+QString TDContextReg::RuleSource(int i) const {
+    const Source& source = fSources[i];
+    if (source.File.isEmpty())
+        return QStringLiteral("правило %1 для слова «%2»").arg(i + 1).arg(fWord);
+    return QStringLiteral("файл правил «%1», строка %2").arg(source.File).arg(source.Line);
 }
 
 const TDRegex& TDContextReg::Regex(int i) const {
@@ -57,9 +77,9 @@ const TDRegex& TDContextReg::Regex(int i) const {
         try {
             slot = std::make_unique<TDRegex>(fWordRegExes[i]);
         } catch (const TDError& e) {
-            throw TDError(QStringLiteral("Правило %1 для слова «%2» не компилируется. %3")
+            throw TDError(QStringLiteral("Правило %1 для слова «%2» не компилируется (%3). %4")
                               .arg(i + 1)
-                              .arg(fWord, e.Message()));
+                              .arg(fWord, RuleSource(i), e.Message()));
         }
     }
     return *slot;
@@ -115,11 +135,20 @@ QString TDContextReg::AnalyzeIn(const QString& AWordYo, QStringView T, qsizetype
             }
             return false;
         };
-        if (cache) {
-            if (const TDRuleMatchCache::Match* m = cache->FirstEndingAfter(regex, T, beforeLen))
-                consider(m->Start, m->Length);
-        } else {
-            regex.ForEachMatch(T, consider);
+        try {
+            if (cache) {
+                if (const TDRuleMatchCache::Match* m = cache->FirstEndingAfter(regex, T, beforeLen))
+                    consider(m->Start, m->Length);
+            } else {
+                regex.ForEachMatch(T, consider);
+            }
+        } catch (const TDError& e) {
+            // A search that gives up (the match limit) costs this rule this occurrence, not the run.
+            if (fOwner)
+                fOwner->Warn(
+                    QStringLiteral("Правило для слова «%1» (%2) пропущено для вхождения «%3»: %4")
+                        .arg(fWord, RuleSource(i), T.mid(wordStart, wordLen).toString(), e.Message()));
+            continue;
         }
         if (coverStart < 0)
             continue;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class TDContextRegs;
 class TDRegex;
 
 // Remembers the matches of rule patterns over one stretch of text, so that the words of one line
@@ -20,7 +21,8 @@ public:
         qsizetype Length;
     };
     // The first match of regex over subject, in the left-to-right sequence of matches without
-    // overlap, that ends behind offset `after`; null when there is none.
+    // overlap, that ends behind offset `after`; null when there is none. Throws TDError when the
+    // search fails (the match limit); asking again past that point throws again without searching.
     const Match* FirstEndingAfter(const TDRegex& regex, QStringView subject, qsizetype after);
     void Clear() {
         fScans.clear();
@@ -37,6 +39,7 @@ private:
     struct Scan {
         QList<Match> Matches; // found so far, in order
         qsizetype Resume = 0; // where the scan goes on; -1 when the text is done
+        QString Failure;      // why the scan could not go on (the match limit), empty while it can
     };
     struct Text {
         QString Sanitized; // the text with unpaired surrogates replaced, when it has any
@@ -50,7 +53,8 @@ private:
 // The context rules of one word: patterns with the replace level each gives.
 class TDContextReg {
 public:
-    TDContextReg(int n, const QString& word);
+    // owner, when given, hears the warnings of Analyze and AnalyzeIn (TDContextRegs::Warn).
+    TDContextReg(int n, const QString& word, const TDContextRegs* owner = nullptr);
     ~TDContextReg();
     TDContextReg(const TDContextReg&) = delete;
     TDContextReg& operator=(const TDContextReg&) = delete;
@@ -63,14 +67,19 @@ public:
     const QStringList& WordRegExes() const { return fWordRegExes; }
     const QList<int>& ReplaceLevel() const { return fReplaceLevel; }
 
-    // Appends one rule.
-    void AddNew(const QString& ARegEx, int AReplaceLevel);
+    // Appends one rule; file and line (1-based) tell where it was read, for messages.
+    void AddNew(const QString& ARegEx, int AReplaceLevel, const QString& file = QString(), int line = 0);
+    // Where rule i (0-based) was read: "файл правил «F», строка N", or "правило N для слова «W»" for
+    // a rule that was not read from a file.
+    QString RuleSource(int i) const;
 
     // Decides an occurrence: the first rule whose match in ABefore + ATextE + AAfter covers the word
     // narrows the context to its match, sets the level and the rule number, and yields the suggestion
     // (the matched stretch, with the word in its ё-form when the level is positive). ARuleNs gets every
     // rule that covered; for "всё" with ALLRULES the later rules are tried too. Without a covering rule
     // the arguments stay and the result is AWordYo. Throws TDError when a pattern does not compile.
+    // A rule whose search fails on this context (the match limit) is skipped for this occurrence with
+    // a warning to the owner naming its file and line.
     QString Analyze(const QString& AWordYo, QString& ABefore, QString& AAfter, QString& ATextE,
                     int& AReplaceLevel, int& ARuleN, QList<int>& ARuleNs, bool ALLRULES) const;
 
@@ -88,5 +97,11 @@ private:
     QString fWord;
     QStringList fWordRegExes;
     QList<int> fReplaceLevel;
+    struct Source {
+        QString File;
+        int Line = 0;
+    };
+    QList<Source> fSources;
+    const TDContextRegs* fOwner = nullptr;
     mutable std::vector<std::unique_ptr<TDRegex>> fCompiled;
 };

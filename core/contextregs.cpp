@@ -2,6 +2,7 @@
 
 #include "core/dualsdictionary.h"
 #include "core/error.h"
+#include "core/tdregex.h"
 #include "core/textfile.h"
 
 #include <QFileInfo>
@@ -20,13 +21,13 @@ TDContextReg* TDContextRegs::RegExByWord(const QString& AWord, bool ACreateIfNil
     TDContextReg* reg = fByWord.value(AWord, nullptr);
     if (reg || !ACreateIfNil)
         return reg;
-    reg = new TDContextReg(int(fItems.size()), AWord);
+    reg = new TDContextReg(int(fItems.size()), AWord, this);
     fItems.append(reg);
     fByWord.insert(AWord, reg);
     return reg;
 }
 
-void TDContextRegs::AddLine(const QString& line) {
+void TDContextRegs::AddLine(const QString& line, const QString& file, int lineNumber) {
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
         return;
     // The word, the pattern and the level are cut at the first two tabs. A line with fewer than two
@@ -46,7 +47,24 @@ void TDContextRegs::AddLine(const QString& line) {
     const int level = ParseLevel(levelText, &ok);
     if (!ok)
         throw TDError(QStringLiteral("«%1» не является целым числом").arg(levelText));
-    RegExByWord(word, true)->AddNew(pattern, level);
+    if (TDRegex::CanMatchEmpty(pattern))
+        throw TDError(QStringLiteral("выражение «%1» может совпасть с пустой строкой, и совпадение "
+                                     "оказалось бы внутри слова; правило не загружено")
+                          .arg(pattern));
+    RegExByWord(word, true)->AddNew(pattern, level, file, lineNumber);
+}
+
+QStringList TDContextRegs::TakeWarnings() const {
+    QStringList out;
+    out.swap(fWarnings);
+    return out;
+}
+
+void TDContextRegs::Warn(const QString& message) const {
+    if (fOnWarning)
+        fOnWarning(message);
+    else if (fWarnings.size() < kMaxWarnings)
+        fWarnings.append(message);
 }
 
 void TDContextRegs::LoadFromFile(const QString& AFileName, bool Append) {
@@ -57,7 +75,7 @@ void TDContextRegs::LoadFromFile(const QString& AFileName, bool Append) {
     const QStringList lines = ReadTextFileLines(AFileName);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         try {
-            AddLine(lines[i]);
+            AddLine(lines[i], AFileName, int(i + 1));
         } catch (const TDError& e) {
             throw TDError(QStringLiteral("Ошибка в файле правил %1, строка %2: %3")
                               .arg(AFileName)

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The rule list: one rule set per word, in the order the words first appear in the loaded files.
 class TDContextRegs {
@@ -15,11 +18,24 @@ public:
     TDContextRegs& operator=(const TDContextRegs&) = delete;
 
     // Loads a rule file; Append false empties the list first. A missing file is skipped. A level that
-    // is not an integer stops the load there with a TDError naming the file and line; rules read
-    // before it stay.
+    // is not an integer, or a pattern that can match the empty string, stops the load there with a
+    // TDError naming the file and line; rules read before it stay.
     void LoadFromFile(const QString& AFileName, bool Append);
-    // Adds one line of a rule file; throws TDError when its level is not an integer.
-    void AddLine(const QString& line);
+    // Adds one line of a rule file (file and lineNumber say where it stands, for messages); throws
+    // TDError when its level is not an integer or its pattern can match the empty string (such a
+    // match would sit inside the word).
+    void AddLine(const QString& line, const QString& file = QString(), int lineNumber = 0);
+
+    // Where warnings of the analysis go (a rule skipped for an occurrence because its search gave
+    // up). Without a handler they are collected, the first kMaxWarnings of them.
+    void SetOnWarning(std::function<void(const QString& message)> onWarning) {
+        fOnWarning = std::move(onWarning);
+    }
+    static constexpr int kMaxWarnings = 1000;
+    // Hands over the collected warnings and forgets them.
+    QStringList TakeWarnings() const;
+    // Passes a warning on (SetOnWarning) or collects it.
+    void Warn(const QString& message) const;
     // The set whose Word equals AWord exactly, or null; with ACreateIfNil a new set is appended.
     TDContextReg* RegExByWord(const QString& AWord, bool ACreateIfNil);
     // The set whose Word equals AWord exactly, or null.
@@ -32,4 +48,6 @@ public:
 private:
     QList<TDContextReg*> fItems;
     QHash<QString, TDContextReg*> fByWord;
+    std::function<void(const QString&)> fOnWarning;
+    mutable QStringList fWarnings;
 };

@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 
+#include <QStringList>
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -51,6 +53,7 @@ TDRegex::TDRegex(const QString& pattern) : fPattern(pattern) {
     fMatchData = pcre2_match_data_create_from_pattern(fCode, nullptr);
     fPrefix = LiteralPrefix(pattern);
     fMatchContext = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(fMatchContext, kMatchLimit);
     if (jit)
         pcre2_jit_stack_assign(fMatchContext, nullptr, SharedJitStack());
 }
@@ -60,6 +63,18 @@ TDRegex::~TDRegex() {
     pcre2_match_context_free(fMatchContext);
     pcre2_match_data_free(fMatchData);
     pcre2_code_free(fCode);
+}
+
+bool TDRegex::CanMatchEmpty(const QString& pattern) {
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code_16* code = Compile(pattern, &errorCode, &errorOffset);
+    if (!code)
+        return false;
+    uint32_t minLength = 0;
+    const bool known = pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength) == 0;
+    pcre2_code_free(code);
+    return known && minLength == 0;
 }
 
 QString TDRegex::CompileError(const QString& pattern) {
@@ -207,18 +222,48 @@ bool HasTopLevelAlternativeOrReset(const QString& p) {
 
 } // namespace
 
+namespace {
+
+// The start-of-pattern settings such as (*UCP), (*UTF) or (*LIMIT_MATCH=1000): upper-case letters,
+// digits, "_" and "=", no argument after a colon. Verbs that steer the matching ((*ACCEPT), (*SKIP),
+// (*atomic:…), (*pla:…) …) are none of them.
+bool IsStartSetting(QStringView name) {
+    static const QStringList verbs = {
+        QStringLiteral("ACCEPT"), QStringLiteral("FAIL"), QStringLiteral("F"),    QStringLiteral("COMMIT"),
+        QStringLiteral("PRUNE"),  QStringLiteral("SKIP"), QStringLiteral("THEN"), QStringLiteral("MARK")};
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '='))
+            return false;
+    }
+    return !verbs.contains(name.toString());
+}
+
+} // namespace
+
 QString TDRegex::LiteralPrefix(const QString& p) {
     if (HasTopLevelAlternativeOrReset(p))
         return QString();
     qsizetype i = 0;
-    // Leading verbs such as (*UCP) and look-behind assertions consume nothing.
+    // Settings at the very start of the pattern ((*UCP)) and look-behind assertions consume nothing.
+    // Any other verb may end or move a match where no prefix can be known: then there is none.
+    bool atStart = true;
     for (;;) {
-        if (p.mid(i, 2) == QLatin1String("(*") || p.mid(i, 4) == QLatin1String("(?<!") ||
-            p.mid(i, 4) == QLatin1String("(?<=")) {
+        if (p.mid(i, 2) == QLatin1String("(*")) {
+            const qsizetype end = p.indexOf(QLatin1Char(')'), i);
+            if (!atStart || end < 0 || !IsStartSetting(QStringView(p).mid(i + 2, end - i - 2)))
+                return QString();
+            i = end + 1;
+            continue;
+        }
+        if (p.mid(i, 4) == QLatin1String("(?<!") || p.mid(i, 4) == QLatin1String("(?<=")) {
             const qsizetype end = GroupEnd(p, i);
             if (end < 0)
                 return QString();
             i = end + 1;
+            atStart = false;
             continue;
         }
         break;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+
 #include <QStringView>
+#include <cstdint>
 #include <functional>
 
 struct pcre2_real_code_16;
@@ -13,6 +15,10 @@ struct pcre2_real_match_context_16;
 // where the platform allows.
 class TDRegex {
 public:
+    // The most backtracking steps one search may take: a pattern that needs more ("(а+)+$" on a long
+    // run of «а») fails with a TDError instead of taking minutes.
+    static constexpr uint32_t kMatchLimit = 1000000;
+
     // Compiles pattern; throws TDError with the engine's message when it cannot.
     explicit TDRegex(const QString& pattern);
     ~TDRegex();
@@ -37,7 +43,9 @@ public:
     qsizetype ScanFromFolded(QStringView subject, QStringView folded, qsizetype offset,
                              const std::function<bool(qsizetype, qsizetype)>& onMatch) const;
     // The literal run of Cyrillic letters (case-folded) that every match of the pattern begins with,
-    // or an empty string when the pattern gives none that is sure.
+    // or an empty string when the pattern gives none that is sure: only start-of-pattern settings such
+    // as (*UCP) and look-behind assertions may stand before it; any other verb ((*ACCEPT),
+    // (*atomic:…)) or an alternative at the top level gives none.
     const QString& Prefix() const { return fPrefix; }
     static QString LiteralPrefix(const QString& pattern);
     // Text with every character case-folded, length kept.
@@ -45,6 +53,10 @@ public:
 
     // Text with every unpaired surrogate made U+FFFD (same length), or a null string when text has none.
     static QString Sanitized(QStringView text);
+
+    // True when the pattern compiles and may match the empty string (PCRE's lower bound on the
+    // length of a match is 0): "", "(?=)", "а*".
+    static bool CanMatchEmpty(const QString& pattern);
 
     // The compile error message of a pattern, or an empty string when it compiles.
     static QString CompileError(const QString& pattern);

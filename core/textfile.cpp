@@ -1,6 +1,7 @@
 #include "core/textfile.h"
 
 #include "core/error.h"
+#include "core/textencoding.h"
 
 #include <QFile>
 #include <QHash>
@@ -65,30 +66,6 @@ QByteArray EncodeWindows1251(const QString& text, qsizetype* firstUnmappable) {
     return out;
 }
 
-QString DecodeTextBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d.decode(QByteArrayView(bytes).sliced(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d.decode(QByteArrayView(bytes).sliced(2));
-    }
-    return DecodeWindows1251(bytes);
-}
-
-QString DecodeUtf8OrWindows1251(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return DecodeTextBytes(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWindows1251(bytes);
-}
-
 QStringList SplitLines(const QString& text) {
     QStringList lines;
     const QChar* p = text.constData();
@@ -112,5 +89,8 @@ QStringList ReadTextFileLines(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw TDError(QStringLiteral("Не удаётся прочитать файл %1: %2").arg(fileName, f.errorString()));
-    return SplitLines(DecodeTextBytes(f.readAll()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw TDError(QStringLiteral("Не удаётся прочитать файл %1: %2").arg(fileName, f.errorString()));
+    return SplitLines(DecodeText(bytes, fileName));
 }

@@ -4,20 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-// Decodes a text file's bytes: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without
-// one the bytes are windows-1251.
-QString DecodeTextBytes(const QByteArray& bytes);
-
-// Decodes plain text: a byte-order mark decides; otherwise UTF-8 when the bytes are valid UTF-8,
-// else windows-1251.
-QString DecodeUtf8OrWindows1251(const QByteArray& bytes);
-
 // Splits text into lines at CR, LF or CR LF; a last line without a line break counts, a final line
 // break adds no empty line. Lines are kept as they stand.
 QStringList SplitLines(const QString& text);
 
-// Reads a whole text file into lines (decoded as DecodeTextBytes does). Throws TDError naming the
-// file when it cannot be read.
+// Reads a whole text file into lines, decoded as DecodeText (core/textencoding.h) decides. Throws
+// TDError naming the file when it cannot be read or its encoding cannot be told.
 QStringList ReadTextFileLines(const QString& fileName);
 
 // windows-1251 bytes to text.

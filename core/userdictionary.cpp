@@ -1,7 +1,7 @@
 #include "core/userdictionary.h"
 
 #include "core/error.h"
-#include "core/textfile.h"
+#include "core/textencoding.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -20,17 +20,22 @@ quint8 DictionaryKindOfFirstLine(const QString& firstLine) {
 }
 
 quint8 DictionaryKindOfFile(const QString& fileName) {
-    // The first line as the dictionary loader will read it: a byte-order mark selects UTF-8 or UTF-16
-    // and is not part of the line, otherwise the bytes are windows-1251. A first line is short; only
-    // the start of the file is read.
+    // The first line as the dictionary loader will read it (DecodeText: a byte-order mark is not part
+    // of the line). A first line is short; only the start of the file is read.
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray head = f.read(64 * 1024);
+    QByteArray head = f.read(64 * 1024);
     if (f.error() != QFileDevice::NoError)
         return 0;
+    // A head cut inside a line is cut back to its last line break, so that no UTF-8 sequence is split.
+    if (!f.atEnd()) {
+        const qsizetype eol = qMax(head.lastIndexOf('\n'), head.lastIndexOf('\r'));
+        if (eol > 0)
+            head.truncate(eol + 1);
+    }
     try {
-        QString text = DecodeTextBytes(head);
+        QString text = DecodeText(head, fileName);
         const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
         if (end >= 0)
             text.truncate(end);

@@ -15,7 +15,7 @@ void TDCommonFile::ReadAsUtf8(QByteArray bytes) {
 
 void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
     QString text;
-    switch (ByteOrderMarkOf(bytes)) {
+    switch (EffectiveByteOrderMark(bytes)) {
     case bomUtf8:
         ReadAsUtf8(std::move(bytes));
         return;

@@ -23,8 +23,9 @@ public:
     // Replaces the content with bytes read as UTF-8: a leading byte-order mark is skipped. The caller
     // has checked that the bytes are well-formed UTF-8.
     void ReadAsUtf8(QByteArray bytes);
-    // Replaces the content with bytes read as windows-1251, unless they begin with the byte-order mark
-    // of UTF-8, UTF-16 LE or UTF-16 BE: then they are read in that encoding, without the mark.
+    // Replaces the content with bytes read as windows-1251, unless they begin with a byte-order mark
+    // that counts (EffectiveByteOrderMark: UTF-8, or UTF-16 LE or BE followed by plausible UTF-16
+    // text): then they are read in that encoding, without the mark.
     void ReadAsWindows1251(QByteArray bytes);
     // Replaces the content.
     void SetLines(const QStringList& lines, TDListEncoding encoding);

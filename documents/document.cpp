@@ -41,10 +41,11 @@ struct TDLoaded {
 };
 
 // FB2, XML, HTML and TXT: the lines of the file, decoded. The bytes decide between UTF-8 and
-// windows-1251; an XML declaration decides only for a file of pure ASCII, and a declaration that
-// disagrees with the bytes is reported in the note instead of garbling the text.
+// windows-1251 (DecideText: well-formed UTF-8 that reads better as UTF-8 than as windows-1251); an XML
+// declaration decides only for a file of pure ASCII, and a declaration that disagrees with the bytes is
+// reported in the note instead of garbling the text.
 void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded& out) {
-    const TDByteOrderMark bom = ByteOrderMarkOf(bytes);
+    const TDByteOrderMark bom = EffectiveByteOrderMark(bytes);
     if (bom == bomUtf16LE || bom == bomUtf16BE) {
         // The mark decides; the UTF-8 content test found nothing.
         out.FileEncoding = type == ftTXT ? feWin1251 : feNone;
@@ -52,20 +53,28 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
         return;
     }
     const TDUtf8Scan scan = ScanUtf8Lines(bytes);
+    if (scan.FirstNulLine >= 0 && LooksLikeUtf16WithoutMark(bytes))
+        throw TDError(QStringLiteral("Файл «%1» похож на текст в UTF-16 без метки порядка байтов (BOM): "
+                                     "такие файлы не открываются. Сохраните его в UTF-8 или windows-1251.")
+                          .arg(shown));
     if (scan.FirstNulLine >= 0)
         throw TDError(QStringLiteral("Файл «%1» не похож на текстовый: в строке %2 есть нулевой байт. "
                                      "Файл не открыт.")
                           .arg(shown)
                           .arg(scan.FirstNulLine + 1));
-    if (scan.PassingLines > 0 && scan.FailingLines > 0)
+    // A UTF-8 byte-order mark that counts (the rest is well-formed UTF-8) decides; without one the
+    // bytes are rated (DecideText).
+    const TDTextDecision decision = bom == bomUtf8 ? TDTextDecision::Utf8 : DecideText(scan);
+    const qsizetype utf8Line = scan.FirstClearUtf8Line;
+    if (decision == TDTextDecision::Mixed)
         throw TDError(
             QStringLiteral("В файле «%1» смешаны кодировки: строка %2 записана в UTF-8, а строка %3 "
                            "— нет. Файл не открыт, чтобы не испортить текст.")
                 .arg(shown)
-                .arg(scan.FirstPassingLine + 1)
+                .arg(utf8Line + 1)
                 .arg(scan.FirstFailingLine + 1));
-    const bool utf8Bytes = scan.PassingLines > 0;
-    const bool singleByte = scan.FailingLines > 0;
+    const bool utf8Bytes = decision == TDTextDecision::Utf8;
+    const bool singleByte = decision == TDTextDecision::Windows1251;
 
     bool asUtf8 = utf8Bytes;
     switch (type) {
@@ -118,7 +127,10 @@ void TDDocument::FileOpen(const QString& AFileName, const TDLoadProgress& progre
 
 void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDLoadProgress& progress) {
     const QFileInfo info(AFileName);
-    if (!info.exists() || info.isDir())
+    if (info.isDir())
+        throw TDError(
+            QStringLiteral("«%1» — это папка, а не файл. Укажите файл документа.").arg(Shown(AFileName)));
+    if (!info.exists())
         throw TDError(QStringLiteral("Файл ") + AFileName + QStringLiteral(" не найден."));
     const QString shown = Shown(AFileName);
     const qint64 total = info.size();

@@ -29,7 +29,7 @@ public:
 
     // Opens a document file of the type its name gives (FileTypeOfName). A name of no known type
     // loads nothing: the line list is empty. Throws TDError with the text to show when the file is
-    // missing ("Файл … не найден."), unreadable, too large, not text, or broken; the document then
+    // missing ("Файл … не найден."), a folder, unreadable, too large, not text, or broken; the document then
     // stays as it was.
     void FileOpen(const QString& AFileName, const TDLoadProgress& progress = {});
     // The same with the type given.

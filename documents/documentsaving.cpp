@@ -6,9 +6,13 @@
 #include "documents/filetypes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
 
 const char* const kDeclarationWin1251 = R"(<?xml version="1.0" encoding="windows-1251"?>)";
 const char* const kDeclarationWin1251Standalone =
@@ -189,7 +193,9 @@ TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int fil
 
 QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     if (document.FileTypeOpened() == ftRTF && document.RtfDocument()) {
-        document.RtfDocument()->ApplyDashRule();
+        // The line list follows the dashes, so that what is shown is what was written.
+        if (document.RtfDocument()->ApplyDashRule() > 0)
+            document.CommonFile().SetLines(document.RtfDocument()->Lines(), document.CommonFile().Encoding());
         return document.RtfDocument()->ToBytes();
     }
     if (plan.Write == swNothing)
@@ -217,18 +223,39 @@ QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     return EncodeLines(lines, encoding, markup);
 }
 
+QString FileErrorText(const QFileDevice& file, int systemError) {
+    const QString text = file.errorString();
+    // Qt loses the system's reason on some paths ("Unknown error"); errno still has it.
+    if (systemError != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    return text;
+}
+
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     const QString shown = QDir::toNativeSeparators(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TDError(QStringLiteral("Не удаётся записать файл «%1»: %2").arg(shown, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw TDError(QStringLiteral("Не удаётся записать файл «%1»: %2").arg(shown, error));
+    const QString message = QStringLiteral("Не удаётся записать файл «%1»: %2");
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // A device or a pipe (/dev/stdout) is written in place: renaming a temporary file onto it
+        // would replace the device node with a plain file.
+        QFile device(fileName);
+        errno = 0;
+        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
+            throw TDError(message.arg(shown, FileErrorText(device, errno)));
+        return;
     }
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        throw TDError(message.arg(shown, FileErrorText(file, errno)));
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = FileErrorText(file, errno);
+        file.cancelWriting();
+        throw TDError(message.arg(shown, error));
+    }
+    errno = 0;
     if (!file.commit())
-        throw TDError(QStringLiteral("Не удаётся записать файл «%1»: %2").arg(shown, file.errorString()));
+        throw TDError(message.arg(shown, FileErrorText(file, errno)));
 }
 
 void SaveDocument(TDDocument& document, const QString& fileName, const TDSavePlan& plan) {

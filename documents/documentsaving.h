@@ -3,6 +3,7 @@
 #include "core/types.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 class TDDocument;
@@ -65,5 +66,9 @@ void SaveDocument(TDDocument& document, const QString& fileName, const TDSavePla
 QString SaveFileName(const QString& chosenName, const QString& ext);
 
 // Writes bytes to fileName whole or not at all (through a temporary file in the same folder).
-// Throws TDError naming the file.
+// Throws TDError naming the file and giving the system's reason ("No space left on device").
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes);
+
+// The reason a file operation failed: the device's error text, or the system's text for systemError
+// (an errno value taken right after the failure) where Qt has none ("Unknown error").
+QString FileErrorText(const QFileDevice& file, int systemError);

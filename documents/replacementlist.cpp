@@ -4,6 +4,7 @@
 #include "core/contextentry.h"
 #include "core/error.h"
 #include "core/strutils.h"
+#include "core/textencoding.h"
 #include "core/textfile.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
@@ -201,7 +202,12 @@ QByteArray ReplacementListBytes(const TDWords2Replace& words) {
             AppendLine(out, EscapeContext(e->After()));
         }
     }
-    return EncodeWindows1251(out);
+    QByteArray bytes = EncodeWindows1251(out);
+    // A first word such as «п»ї…» or «яю…» gives the bytes of a byte-order mark: when the reader
+    // would take them so, the list is written in UTF-8 with a mark instead.
+    if (EffectiveByteOrderMark(bytes) != bomNone)
+        bytes = QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return bytes;
 }
 
 void SaveReplacementList(const TDWords2Replace& words, const QString& fileName) {
@@ -212,7 +218,7 @@ void ReadReplacementList(const QByteArray& bytes, const QString& shownName, TDWo
                          TDWords2Replace& groups, TDContextEntries& entries) {
     std::vector<TDReadWord> read;
     {
-        const QStringList lines = SplitLines(DecodeTextBytes(bytes));
+        const QStringList lines = SplitLines(DecodeMarkedOrWindows1251(bytes));
         read = TDListReader(lines, shownName).Read();
     }
     // The file is whole: now the model is replaced.

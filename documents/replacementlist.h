@@ -29,7 +29,8 @@ QString EscapeContext(const QString& text);
 // A context as read: every "^p" or "^P" becomes a CR.
 QString UnescapeContext(const QString& text);
 
-// The bytes of the list file of words, in the list's order.
+// The bytes of the list file of words, in the list's order: windows-1251, or UTF-8 with a byte-order
+// mark when the windows-1251 bytes would begin with a mark that counts (a first word «п»ї…»).
 QByteArray ReplacementListBytes(const TDWords2Replace& words);
 // Writes the list file (whole or not at all); throws TDError naming the file.
 void SaveReplacementList(const TDWords2Replace& words, const QString& fileName);

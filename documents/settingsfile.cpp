@@ -1,6 +1,7 @@
 #include "documents/settingsfile.h"
 
 #include "core/error.h"
+#include "documents/documentsaving.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -115,9 +117,9 @@ TDSettings TDSettingsFile::Read(bool fileMode) const {
     }
 
     if (fileMode) {
-        const int n = qMax(0, ini.GetSectionSize("OpenedFiles"));
-        for (int i = 0; i < n && s.OpenedFiles.size() < kMaxRecentDocuments; ++i) {
-            const std::string key = std::string("file_") + char('a' + (i % 26));
+        // The keys that are there, file_a to file_z in order; gaps and other keys do not shift them.
+        for (char k = 'a'; k <= 'z' && s.OpenedFiles.size() < kMaxRecentDocuments; ++k) {
+            const std::string key = std::string("file_") + k;
             const QString name = GetString(ini, "OpenedFiles", key.c_str());
             if (!name.isEmpty() && !s.OpenedFiles.contains(name))
                 s.OpenedFiles.append(name);
@@ -167,6 +169,8 @@ void TDSettingsFile::Write(const TDSettings& s, bool fileMode) const {
     }
 
     if (fileMode) {
+        // Exactly the list: keys of a longer earlier list go.
+        ini.Delete("OpenedFiles", nullptr);
         for (int i = 0; i < s.OpenedFiles.size() && i < kMaxRecentDocuments; ++i) {
             const std::string key = std::string("file_") + char('a' + i);
             SetString(ini, "OpenedFiles", key.c_str(), s.OpenedFiles[i]);
@@ -177,10 +181,11 @@ void TDSettingsFile::Write(const TDSettings& s, bool fileMode) const {
     if (ini.Save(data) < 0)
         throw TDError(QStringLiteral("Не удаётся записать файл настроек %1").arg(fFileName));
     QSaveFile out(fFileName);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(data.data(), qint64(data.size())) != qint64(data.size()) || !out.commit()) {
-        throw TDError(
-            QStringLiteral("Не удаётся записать файл настроек %1: %2").arg(fFileName, out.errorString()));
+        throw TDError(QStringLiteral("Не удаётся записать файл настроек %1: %2")
+                          .arg(fFileName, FileErrorText(out, errno)));
     }
 }
 

@@ -182,7 +182,86 @@ TEST(ContextRegs, LineWithFewerThanTwoTabsIsAConversionError) {
     TDContextRegs regs;
     EXPECT_THROW(regs.AddLine(QStringLiteral("всё\tвсе равно")), TDError);
     EXPECT_THROW(regs.AddLine(QStringLiteral("всё")), TDError);
-    EXPECT_NO_THROW(regs.AddLine(QStringLiteral("всё\t\t-999")));
+    EXPECT_THROW(regs.AddLine(QStringLiteral("всё\t\t-999")), TDError); // an empty pattern
+}
+
+// A rule that can match the empty string would put its match inside the word: the rule file is
+// refused where it stands.
+TEST(ContextRegs, RuleThatCanMatchNothingIsRefusedAtLoad) {
+    for (const char* pattern : {"", "(?=)", "(?<=все)", "ё*", "(*ACCEPT)все"}) {
+        TestFolder dir;
+        const QString file = dir.WriteUtf8(
+            QStringLiteral("r.txt"),
+            QStringLiteral(";context\nвсё\tвсе\\s+равно\t2\nвсё\t%1\t1\n").arg(QString::fromUtf8(pattern)));
+        TDContextRegs regs;
+        try {
+            regs.LoadFromFile(file, false);
+            ADD_FAILURE() << "accepted «" << pattern << "»";
+        } catch (const TDError& e) {
+            EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("строка 3"))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_FALSE(TDRegex::CanMatchEmpty(QStringLiteral("все(*ACCEPT)")));
+    EXPECT_FALSE(TDRegex::CanMatchEmpty(QStringLiteral("(?<![а-яё])все(?=\\s)")));
+}
+
+// A pattern that backtracks without end gives up at the match limit: the rule is skipped for that
+// occurrence with a warning naming its file and line, the next rule decides, and the run goes on.
+TEST(ContextRegs, CatastrophicRuleIsSkippedWithAWarning) {
+    TestFolder dir;
+    const QString file =
+        dir.WriteUtf8(QStringLiteral("r.txt"), QStringLiteral("всё\t(а+)+$\t2\nвсё\tвсе\t1\n"));
+    TDContextRegs regs;
+    regs.LoadFromFile(file, false);
+    const TDContextReg* reg = regs.Find(QStringLiteral("всё"));
+    ASSERT_NE(reg, nullptr);
+    const QString line = QStringLiteral("все ") + QString(40, QChar(0x0430)) + QStringLiteral("!");
+    for (bool cached : {false, true}) {
+        TDRuleMatchCache cache;
+        qsizetype before = 0, len = 3;
+        int level = 0, ruleN = 999;
+        QList<int> ruleNs;
+        reg->AnalyzeIn(QStringLiteral("всё"), line, before, len, level, ruleN, ruleNs, false,
+                       cached ? &cache : nullptr);
+        EXPECT_EQ(ruleN, 2) << cached;
+        EXPECT_EQ(level, 1) << cached;
+        const QStringList warnings = regs.TakeWarnings();
+        ASSERT_EQ(warnings.size(), 1) << cached;
+        EXPECT_TRUE(warnings[0].contains(file)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("строка 1"))) << warnings[0].toStdString();
+    }
+    QStringList heard;
+    regs.SetOnWarning([&](const QString& message) { heard << message; });
+    qsizetype before = 0, len = 3;
+    int level = 0, ruleN = 999;
+    QList<int> ruleNs;
+    reg->AnalyzeIn(QStringLiteral("всё"), line, before, len, level, ruleN, ruleNs, false, nullptr);
+    EXPECT_EQ(heard.size(), 1);
+    EXPECT_TRUE(regs.TakeWarnings().isEmpty());
+}
+
+// Verbs such as (*atomic:…) and (*ACCEPT) give no literal prefix: the rule is tried everywhere, and
+// the cached scan finds what a full scan finds.
+TEST(ContextRules, VerbsBeforeTheWordAreMatched) {
+    const char* patterns[] = {"(*atomic:мне\\s+)все", "(*ACCEPT)все", "(*pla:мне)мне\\s+все",
+                              "(*positive_lookahead:м)мне\\s+все"};
+    for (const char* pattern : patterns) {
+        TDContextReg reg(0, QStringLiteral("всё"));
+        reg.AddNew(QString::fromUtf8(pattern), 2);
+        EXPECT_TRUE(TDRegex(QString::fromUtf8(pattern)).Prefix().isEmpty()) << pattern;
+        const QString line = QStringLiteral("мне все равно");
+        for (bool cached : {false, true}) {
+            TDRuleMatchCache cache;
+            qsizetype before = 4, len = 3;
+            int level = 0, ruleN = 999;
+            QList<int> ruleNs;
+            reg.AnalyzeIn(QStringLiteral("всё"), line, before, len, level, ruleN, ruleNs, false,
+                          cached ? &cache : nullptr);
+            EXPECT_EQ(ruleN, 1) << pattern << " cached " << cached;
+            EXPECT_EQ(level, 2) << pattern << " cached " << cached;
+        }
+    }
 }
 
 TEST(Regex, MatchesOnUtf16WithOffsets) {
@@ -255,6 +334,11 @@ TEST(Regex, LiteralPrefixOnlyWhenEveryMatchBeginsWithIt) {
         {"ещ[её]", u"ещ"},
         {"(?i)все", u""}, // inline options
         {"в", u""},       // too short to help
+        {"(*UTF)(*LIMIT_MATCH=100)все", u"все"},
+        {"(*atomic:мне\\s+)все", u""},
+        {"(*ACCEPT)все", u""},
+        {"все(*ACCEPT)мы", u"все"},
+        {"(?<=\\s)(*UCP)все", u""}, // a setting only counts at the very start
     };
     for (const Case& c : cases) {
         const QString expected = QString::fromUtf16(c.prefix);

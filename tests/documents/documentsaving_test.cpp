@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -244,6 +248,7 @@ TEST(DocumentSaving, RtfIsWrittenFromItsSourceAfterTheDashRule) {
     again.Load(bytes);
     EXPECT_EQ(again.Lines(), QStringList{QStringLiteral("слово — слово a-b a -b")});
     EXPECT_EQ(doc->RtfDocument()->Lines(), again.Lines());
+    EXPECT_EQ(doc->CommonFile().Lines(), again.Lines()); // the line list follows the dashes
 }
 
 // The file appears whole or not at all; a place that cannot take it gives a message naming it.
@@ -281,4 +286,23 @@ TEST(DocumentSaving, ReadOnlyFolder) {
     EXPECT_TRUE(message.contains(target)) << message.toStdString();
     EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A write that the system refuses half-way (here the file size limit, as a full disk would) says the
+// system's reason, not "Unknown error", and leaves nothing behind.
+TEST(DocumentSaving, FailedWriteGivesTheSystemsReason) {
+    TestFolder dir;
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString target = dir.Path(QStringLiteral("big.txt"));
+    const QString message = ErrorOf([&] { WriteWholeFile(target, QByteArray(1 << 20, 'x')); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
+    EXPECT_TRUE(message.contains(target)) << message.toStdString();
+    EXPECT_TRUE(QDir(dir.Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -171,6 +171,24 @@ TEST(ReplacementList, WriteAndRead) {
     EXPECT_EQ(read.Count(), 3);
 }
 
+// A list whose first word starts with «яю», «юя» or «п»ї» begins with the bytes of a UTF-16 or UTF-8
+// mark in windows-1251; it reads back as written.
+TEST(ReplacementList, FirstWordLikeAByteOrderMark) {
+    for (const char* first : {"яющий", "юяя", "п»їх", "п»ї1"}) {
+        TDWords2Replace words;
+        TDContextEntries all;
+        AddEntry(AddWord(words, QString::fromUtf8(first), false), all, QStringLiteral("vse"), cbChecked, 2);
+        const QByteArray bytes = ReplacementListBytes(words);
+        TDWords2Replace read, groups;
+        TDContextEntries entries;
+        ReadReplacementList(bytes, QStringLiteral("список.wtr"), read, groups, entries);
+        ASSERT_EQ(read.Count(), 1) << first;
+        EXPECT_EQ(read[0]->WordYo(), QString::fromUtf8(first));
+        ASSERT_EQ(entries.Count(), 1);
+        EXPECT_EQ(entries[0]->TextYo(), QStringLiteral("vse"));
+    }
+}
+
 // A file written by a later version, with more columns per line, and blank lines at its end.
 TEST(ReplacementList, ExtraColumnsAndTrailingBlankLinesAreIgnored) {
     const QString text = QStringLiteral("всё\t2\t1\textra\r\n"

@@ -168,3 +168,33 @@ TEST(RoundTrip, ClearedYoBecomesEInRtf) {
         EXPECT_EQ(e->CheckedState(), e->TextEPure() == QStringLiteral("Все") ? cbUnchecked : cbChecked);
     }
 }
+
+// «Ее!» in windows-1251 becomes «Её!» (C5 B8 21), which is also well-formed UTF-8 («Ÿ!»): the copy
+// must stay windows-1251 however often it is opened, analysed and saved again. The same for text
+// that starts with «яю» (the bytes of a UTF-16 mark).
+TEST(RoundTrip, Windows1251StaysWindows1251AfterEveryApply) {
+    const struct {
+        const char* Text;
+        const char* Applied;
+    } cases[] = {
+        {"Ее!", "Её!"},
+        {"Ее!\r\nЕще все равно", "Её!\r\nЕщё всё равно"},
+        {"яю ее", "яю её"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        QByteArray bytes = To1251(QString::fromUtf8(c.Text) + QStringLiteral("\r\n"));
+        for (int run = 0; run < 3; ++run) {
+            TDDocument doc;
+            doc.LoadBytes(bytes, ftTXT, QStringLiteral("d.txt"));
+            ASSERT_EQ(doc.FileEncoding(), feWin1251);
+            ASSERT_EQ(doc.CommonFile().Encoding(), leWindows1251);
+            TDReview review;
+            review.AnalyseAndAgree(doc);
+            TDFileReplacer replacer;
+            replacer.Replace(doc, review.Entries);
+            bytes = DocumentBytes(doc, NewStyleSavePlan(feWin1251, feWin1251, 4));
+            EXPECT_EQ(bytes, To1251(QString::fromUtf8(c.Applied) + QStringLiteral("\r\n"))) << "run " << run;
+        }
+    }
+}

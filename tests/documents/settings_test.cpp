@@ -75,8 +75,9 @@ TEST(SettingsFile, RoundTripAndSectionRules) {
     const TDSettings again = file.Read(true);
     EXPECT_EQ(again.UserDictionaries.size(), 2);
     EXPECT_EQ(again.UserDictionaries[0].FullName, dict);
-    // Keys of higher letters from an earlier run stay.
-    EXPECT_EQ(again.OpenedFiles, QStringList({"/x.txt", "/a.fb2", "/c.rtf", "/d.txt"}));
+    // Exactly the list: the keys of the longer list before are gone.
+    EXPECT_EQ(again.OpenedFiles, QStringList({"/x.txt", "/a.fb2"}));
+    EXPECT_FALSE(written.contains(QStringLiteral("file_c")));
     EXPECT_EQ(again.MainFormWidth, 800);
 
     // Host modes neither read nor write the recent documents.
@@ -84,6 +85,22 @@ TEST(SettingsFile, RoundTripAndSectionRules) {
     s.OpenedFiles = QStringList({"/host.doc"});
     file.Write(s, false);
     EXPECT_EQ(file.Read(true).OpenedFiles.first(), QStringLiteral("/x.txt"));
+}
+
+// The recent documents are the keys that are there: another key in the section or a gap in the
+// letters shifts nothing.
+TEST(SettingsFile, RecentDocumentsAreTheKeysThatAreThere) {
+    TestFolder dir;
+    const QString ini =
+        dir.WriteBytes(QStringLiteral("tarv.ini"), "[OpenedFiles]\nCount=2\nfile_c=/c.txt\nfile_d=/d.txt\n");
+    TDSettingsFile file(ini);
+    TDSettings s = file.Read(true);
+    EXPECT_EQ(s.OpenedFiles, QStringList({"/c.txt", "/d.txt"}));
+    for (const QStringList& list : {QStringList{"/1", "/2", "/3"}, QStringList{"/4"}, QStringList{}}) {
+        s.OpenedFiles = list;
+        file.Write(s, true);
+        EXPECT_EQ(file.Read(true).OpenedFiles, list);
+    }
 }
 
 TEST(SettingsFile, UnwritableFileIsAClearError) {

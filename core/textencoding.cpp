@@ -1,0 +1,429 @@
+#include "core/textencoding.h"
+
+#include "core/error.h"
+#include "core/textfile.h"
+
+#include <QStringDecoder>
+
+#include <array>
+
+TDByteOrderMark ByteOrderMarkOf(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bomUtf8;
+    if (bytes.startsWith("\xFF\xFE"))
+        return bomUtf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return bomUtf16BE;
+    return bomNone;
+}
+
+namespace {
+
+bool IsRussianLetter(char32_t c) {
+    return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
+}
+
+bool IsRussianLower(char32_t c) {
+    return (c >= 0x0430 && c <= 0x044F) || c == 0x0451;
+}
+
+bool IsRussianUpper(char32_t c) {
+    return IsRussianLetter(c) && !IsRussianLower(c);
+}
+
+bool IsLatinLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Characters that a Russian text hardly holds, and that the wrong reading of either encoding gives.
+bool IsUnlikely(char32_t c) {
+    if (c < 0x80)
+        return c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f';
+    if (c <= 0x9F || c == 0xA8 || c == 0xB4 || c == 0xB8) // C1 controls, spacing diacritics
+        return true;
+    if (c >= 0x0100 && c <= 0x02FF) // Latin Extended, IPA, modifier letters
+        return true;
+    if ((c >= 0x0402 && c <= 0x040F && c != 0x0404 && c != 0x0406 && c != 0x0407 && c != 0x040E) ||
+        (c >= 0x0452 && c <= 0x045F && c != 0x0454 && c != 0x0456 && c != 0x0457 && c != 0x045E))
+        return true; // Serbian and Macedonian letters; the Ukrainian and Belarusian ones may be
+    if (c >= 0x0370 && c <= 0x03FF) // Greek but its basic letters
+        return !((c >= 0x0391 && c <= 0x03A9) || (c >= 0x03B1 && c <= 0x03C9));
+    if (c >= 0x0460 && c <= 0x07FF) // Cyrillic Extended, Armenian, Hebrew, Arabic, Syriac, Thaana, NKo
+        return true;
+    if (c >= 0xD800 && c <= 0xF8FF) // surrogates, private use
+        return true;
+    return c == 0xFFFD;
+}
+
+// Symbols that do not follow a letter directly: opening quotes, bullets, signs.
+bool IsNotAfterLetter(char32_t c) {
+    switch (c) {
+    case 0x00AB: // «
+    case 0x2018: // ‘
+    case 0x201C: // “
+    case 0x201E: // „
+    case 0x2022: // •
+    case 0x2122: // ™
+    case 0x2039: // ‹
+    case 0x203A: // ›
+    case 0x00A4: // ¤
+    case 0x00A6: // ¦
+    case 0x00A7: // §
+    case 0x00A9: // ©
+    case 0x00AC: // ¬
+    case 0x00AE: // ®
+    case 0x00B0: // °
+    case 0x00B1: // ±
+    case 0x00B5: // µ
+    case 0x00B6: // ¶
+    case 0x00B7: // ·
+    case 0x2116: // №
+    case 0x2020: // †
+    case 0x2021: // ‡
+    case 0x20AC: // €
+    case 0x2030: // ‰
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters of three UTF-8 bytes and more that a text has with some likelihood: dashes, quotes, the
+// ellipsis, "№", currency signs, pictographs.
+bool IsLikelyWide(char32_t c) {
+    return (c >= 0x2010 && c <= 0x206F) || c == 0x2116 || c == 0x20AC || c == 0x20BD || c >= 0x1F000;
+}
+
+const std::array<char32_t, 128>& Windows1251High() {
+    static const std::array<char32_t, 128> table = [] {
+        std::array<char32_t, 128> t{};
+        QByteArray high(128, 0);
+        for (int b = 0; b < 128; ++b)
+            high[b] = char(0x80 + b);
+        const QString text = DecodeWindows1251(high);
+        for (int b = 0; b < 128; ++b)
+            t[size_t(b)] = b < text.size() ? text[b].unicode() : 0xFFFD;
+        return t;
+    }();
+    return table;
+}
+
+bool IsContinuation(uchar b) {
+    return b >= 0x80 && b <= 0xBF;
+}
+
+// Length of the well-formed UTF-8 sequence at p (n bytes left), or 0. The lead byte and the
+// second byte follow the Unicode table, so overlong forms and surrogates (ED A0..BF) are refused:
+// they would not survive decoding.
+int SequenceLength(const uchar* p, qsizetype n) {
+    const uchar b = p[0];
+    if (b < 0x80)
+        return 1;
+    int len;
+    uchar lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0)
+            lo = 0xA0;
+        else if (b == 0xED)
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0)
+            lo = 0x90;
+        else if (b == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < len || p[1] < lo || p[1] > hi)
+        return 0;
+    for (int i = 2; i < len; ++i) {
+        if (!IsContinuation(p[i]))
+            return 0;
+    }
+    return len;
+}
+
+char32_t DecodeSequence(const uchar* p, int len) {
+    switch (len) {
+    case 1:
+        return p[0];
+    case 2:
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    case 3:
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    default:
+        return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
+               (p[3] & 0x3F);
+    }
+}
+
+// Rates one line both ways; in the UTF-8 reading a byte that starts no well-formed sequence reads as
+// U+FFFD.
+void RateLine(const uchar* p, qsizetype n, qint64& utf8, qint64& win1251) {
+    TDTextRater u, w;
+    const std::array<char32_t, 128>& high = Windows1251High();
+    for (qsizetype i = 0; i < n;) {
+        int len = SequenceLength(p + i, n - i);
+        if (len == 0) {
+            u.Add(0xFFFD);
+            len = 1;
+        } else {
+            u.Add(DecodeSequence(p + i, len), len >= 3);
+        }
+        for (int k = 0; k < len; ++k)
+            w.Add(p[i + k] < 0x80 ? char32_t(p[i + k]) : high[p[i + k] - 0x80]);
+        i += len;
+    }
+    utf8 = u.Score();
+    win1251 = w.Score();
+}
+
+} // namespace
+
+void TDTextRater::Add(char32_t c, bool wide) {
+    if (IsRussianLetter(c)) {
+        if (IsRussianLower(c)) {
+            // A lower-case letter continues a word, but not after two capitals ("РЁРё").
+            if (IsRussianLetter(fPrev) && !IsRussianUpper(fPrev2))
+                fScore += 1;
+            else if (IsRussianUpper(fPrev) && IsRussianUpper(fPrev2))
+                fScore -= 2;
+        } else if (IsRussianLower(fPrev)) {
+            fScore -= 2;
+        }
+        // Cyrillic glued to Latin, or a letter right after a closing quote.
+        if (IsLatinLetter(fPrev) || fPrev == 0x00BB || fPrev == 0x201D)
+            fScore -= 2;
+    } else if (IsLatinLetter(c)) {
+        if (IsRussianLetter(fPrev))
+            fScore -= 2;
+    } else if (IsUnlikely(c) || (IsRussianLetter(fPrev) && IsNotAfterLetter(c))) {
+        fScore -= 2;
+    } else if (wide && IsLikelyWide(c)) {
+        fScore += 1;
+    }
+    fPrev2 = fPrev;
+    fPrev = c;
+}
+
+bool Utf8ReadsBetter(qint64 utf8Score, qint64 win1251Score) {
+    // The same bytes can be both ("и" in UTF-8 is "Рё" in windows-1251): a tie is windows-1251, the
+    // encoding of text without a mark.
+    return utf8Score > win1251Score;
+}
+
+TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
+    TDUtf8Scan scan;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && (maxLines < 0 || scan.Lines < maxLines)) {
+        const qsizetype line = scan.Lines++;
+        const qsizetype start = i;
+        bool high = false;
+        bool bad = false;
+        while (i < n && p[i] != '\r' && p[i] != '\n') {
+            const uchar b = p[i];
+            if (b < 0x80) {
+                if (b == 0 && scan.FirstNulLine < 0)
+                    scan.FirstNulLine = line;
+                ++i;
+                continue;
+            }
+            high = true;
+            const int len = bad ? 0 : SequenceLength(p + i, n - i);
+            if (len == 0) {
+                bad = true;
+                ++i;
+            } else {
+                i += len;
+            }
+        }
+        const qsizetype end = i;
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        if (i < n)
+            ++i;
+        if (!high)
+            continue;
+        qint64 u = 0, w = 0;
+        RateLine(p + start, end - start, u, w);
+        // A line that is no UTF-8 as a whole may still hold clear UTF-8 (UTF-8 words beside one
+        // windows-1251 «е»): it is rated too, so that a save that makes it well-formed («ё») cannot turn
+        // a text of windows-1251 into UTF-8 or into mixed encodings.
+        if (u - w >= 3 && scan.FirstClearUtf8Line < 0)
+            scan.FirstClearUtf8Line = line;
+        if (bad) {
+            if (scan.FailingLines++ == 0)
+                scan.FirstFailingLine = line;
+        } else {
+            if (scan.PassingLines++ == 0)
+                scan.FirstPassingLine = line;
+            scan.Utf8Score += u;
+            scan.Win1251Score += w;
+            if (Utf8ReadsBetter(u, w) && scan.FirstPlausibleLine < 0) {
+                scan.FirstPlausibleLine = line;
+                if (stopAtPlausible)
+                    break;
+            }
+        }
+    }
+    return scan;
+}
+
+TDTextDecision DecideText(const TDUtf8Scan& scan) {
+    if (scan.PassingLines == 0 && scan.FailingLines == 0)
+        return TDTextDecision::Ascii;
+    if (scan.FailingLines == 0)
+        return Utf8ReadsBetter(scan.Utf8Score, scan.Win1251Score) ? TDTextDecision::Utf8
+                                                                  : TDTextDecision::Windows1251;
+    // A short line of windows-1251 may read a little better as UTF-8 ("в›ё"); only a clear UTF-8 line
+    // beside lines that are no UTF-8 makes the text mixed.
+    return scan.FirstClearUtf8Line >= 0 ? TDTextDecision::Mixed : TDTextDecision::Windows1251;
+}
+
+namespace {
+
+bool IsLikelyUtf16Char(char32_t c) {
+    if (c < 0x80)
+        return c >= 0x20 || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+    return (c >= 0xA0 && c <= 0x04FF) || (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c >= 0x1F000;
+}
+
+} // namespace
+
+bool LooksLikeUtf16(QByteArrayView bytes, bool littleEndian) {
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return false;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    qsizetype likely = 0;
+    qsizetype chars = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u =
+            littleEndian ? char16_t(p[2 * i] | p[2 * i + 1] << 8) : char16_t(p[2 * i] << 8 | p[2 * i + 1]);
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 >= units)
+                return false;
+            const char16_t v = littleEndian ? char16_t(p[2 * i + 2] | p[2 * i + 3] << 8)
+                                            : char16_t(p[2 * i + 2] << 8 | p[2 * i + 3]);
+            if (!QChar::isLowSurrogate(v))
+                return false;
+            c = QChar::surrogateToUcs4(u, v);
+            ++i;
+        } else if (QChar::isLowSurrogate(u)) {
+            return false;
+        }
+        ++chars;
+        if (IsLikelyUtf16Char(c))
+            ++likely;
+    }
+    return likely * 10 >= chars * 9;
+}
+
+bool LooksLikeUtf16WithoutMark(QByteArrayView bytes) {
+    const qsizetype pairs = bytes.size() / 2;
+    if (pairs == 0)
+        return false;
+    qsizetype evenNul = 0, oddNul = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenNul += bytes[2 * i] == 0;
+        oddNul += bytes[2 * i + 1] == 0;
+    }
+    // Latin and Cyrillic text in UTF-16 has a NUL or a 04 in one byte of nearly every pair; a
+    // quarter of the pairs (and at least four) with NUL on one side and almost none on the other is
+    // plenty.
+    const auto oneSided = [pairs](qsizetype many, qsizetype few) {
+        return many >= 4 && many * 4 >= pairs && few * 20 <= many;
+    };
+    return oneSided(oddNul, evenNul) || oneSided(evenNul, oddNul);
+}
+
+bool IsWellFormedUtf8(QByteArrayView bytes) {
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int len = SequenceLength(p + i, bytes.size() - i);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+TDByteOrderMark EffectiveByteOrderMark(QByteArrayView bytes) {
+    const TDByteOrderMark bom = ByteOrderMarkOf(bytes);
+    // "п»ї" in windows-1251 is the UTF-8 mark: it counts only before well-formed UTF-8.
+    if (bom == bomUtf8 && !IsWellFormedUtf8(bytes.sliced(3)))
+        return bomNone;
+    if (bom == bomUtf16LE || bom == bomUtf16BE) {
+        if (!LooksLikeUtf16(bytes.sliced(2), bom == bomUtf16LE))
+            return bomNone;
+    }
+    return bom;
+}
+
+QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncoding* encoding) {
+    TDTextEncoding used = TDTextEncoding::Windows1251;
+    QString text;
+    switch (EffectiveByteOrderMark(bytes)) {
+    case bomUtf8:
+        used = TDTextEncoding::Utf8;
+        text = QString::fromUtf8(bytes.sliced(3));
+        break;
+    case bomUtf16LE:
+    case bomUtf16BE: {
+        const bool le = ByteOrderMarkOf(bytes) == bomUtf16LE;
+        used = le ? TDTextEncoding::Utf16LE : TDTextEncoding::Utf16BE;
+        QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = decoder.decode(bytes.sliced(2));
+        break;
+    }
+    case bomNone: {
+        const TDUtf8Scan scan = ScanUtf8Lines(bytes);
+        if (scan.FirstNulLine >= 0 && LooksLikeUtf16WithoutMark(bytes))
+            throw TDError(QStringLiteral("Файл «%1» похож на текст в UTF-16 без метки порядка байтов (BOM): "
+                                         "сохраните его в UTF-8 или windows-1251.")
+                              .arg(shownName));
+        switch (DecideText(scan)) {
+        case TDTextDecision::Mixed:
+            throw TDError(
+                QStringLiteral("В файле «%1» смешаны кодировки: строка %2 записана в UTF-8, а строка %3 — "
+                               "нет. Файл не прочитан, чтобы не испортить текст.")
+                    .arg(shownName)
+                    .arg(scan.FirstClearUtf8Line + 1)
+                    .arg(scan.FirstFailingLine + 1));
+        case TDTextDecision::Utf8:
+            used = TDTextEncoding::Utf8;
+            text = QString::fromUtf8(bytes);
+            break;
+        case TDTextDecision::Ascii:
+        case TDTextDecision::Windows1251:
+            text = DecodeWindows1251(bytes.toByteArray());
+            break;
+        }
+        break;
+    }
+    }
+    if (encoding)
+        *encoding = used;
+    return text;
+}
+
+QString DecodeMarkedOrWindows1251(QByteArrayView bytes) {
+    switch (EffectiveByteOrderMark(bytes)) {
+    case bomUtf8:
+        return QString::fromUtf8(bytes.sliced(3));
+    case bomUtf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.sliced(2));
+    case bomUtf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.sliced(2));
+    case bomNone:
+        break;
+    }
+    return DecodeWindows1251(bytes.toByteArray());
+}

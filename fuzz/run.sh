@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer + UBSan) and runs each for SECONDS
+# seconds (default 30) on its seed corpus. A longer run of one target:
+#   bash fuzz/run.sh 3600 fuzz_rules
+# Findings (crash-*, leak-*, timeout-*, oom-*) land in build-fuzz/findings/TARGET/; the exit code is
+# not 0 when a target found one.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-30}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_rules fuzz_settings)
+
+"$root/scripts/install-deps.sh"
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "Installing clang and its fuzzer runtime"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-dev >/dev/null
+fi
+
+build="$root/build-fuzz"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DTARV_FUZZ=ON -DTARV_BUILD_TESTS=OFF -DTARV_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
+
+# Seed corpora: the project's own documents, dictionaries and rules, in each target's form.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"
+prefixed() { # prefixed BYTE FILE OUT: the file with one byte before it (the target's choice)
+  { printf "\\x$1"; cat "$2"; } >"$3"
+}
+mkdir -p "$seeds/fuzz_rtf" "$seeds/fuzz_documents" "$seeds/fuzz_replacementlist" \
+         "$seeds/fuzz_dictionaries" "$seeds/fuzz_rules" "$seeds/fuzz_settings"
+n=0
+for f in "$root"/tests/data/rtf/*.rtf "$root"/tests/data/documents/*.rtf "$root"/data/samples/*.rtf; do
+  cp "$f" "$seeds/fuzz_rtf/$((n++)).rtf"
+done
+for f in "$root"/tests/data/documents/* "$root"/data/samples/*; do
+  [ -f "$f" ] || continue
+  case "$f" in
+    *.fb2) byte=00 ;; *.htm|*.html) byte=01 ;; *.xml) byte=02 ;; *.txt) byte=03 ;; *.rtf) byte=04 ;; *) byte=05 ;;
+  esac
+  prefixed "$byte" "$f" "$seeds/fuzz_documents/$((n++))"
+  prefixed "1$((${byte#0} % 6))" "$f" "$seeds/fuzz_documents/$((n++))" # with «ё»-words searched
+done
+for f in "$root"/tests/data/dicts/* "$root"/tests/data/documents/dicts/* "$root"/data/dictionaries/*.txt; do
+  case "$f" in
+    *неоднозначные*) byte=01 ;; *морфология*) byte=02 ;; *) byte=00 ;;
+  esac
+  { printf "\\x$byte"; head -c 4096 "$f"; } >"$seeds/fuzz_dictionaries/$((n++))"
+done
+sample="$root/data/samples/sample.txt"
+for f in "$root"/tests/data/rules/*.txt "$root"/data/dictionaries/словарь_уточнения.txt; do
+  { head -c 8192 "$f"; printf '\0'; cat "$sample"; } >"$seeds/fuzz_rules/$((n++))"
+done
+cp "$root"/fuzz/seeds/replacementlist/* "$seeds/fuzz_replacementlist/"
+cp "$root"/fuzz/seeds/settings/* "$seeds/fuzz_settings/"
+
+status=0
+for t in "${targets[@]}"; do
+  corpus="$build/corpus/$t"
+  findings="$build/findings/$t"
+  mkdir -p "$corpus" "$findings"
+  echo "== $t: ${seconds} s"
+  if ! (cd "$findings" && "$build/bin/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+          -max_len=65536 -print_final_stats=1 "$corpus" "$seeds/$t" 2>"$findings/log.txt"); then
+    status=1
+    echo "$t found something:"
+    grep -E "^(==|SUMMARY|fuzz check failed|artifact_prefix|Test unit written)" "$findings/log.txt" | head -20 || true
+  fi
+  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$findings/log.txt" | tail -2 || true
+done
+exit $status

@@ -1,0 +1,175 @@
+#include "core/dictionary.h"
+#include "core/error.h"
+#include "core/textencoding.h"
+#include "core/textfile.h"
+#include "tests/core/testfiles.h"
+
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+QByteArray To1251(const QString& text) {
+    return EncodeWindows1251(text);
+}
+
+TDTextDecision Decide(const QByteArray& bytes) {
+    return DecideText(ScanUtf8Lines(bytes));
+}
+
+const QString kLower = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+const QString kCapitals = QStringLiteral("ВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"); // those that lead UTF-8 pairs
+
+// Random Russian-looking text: words in lower case, capitalised or in capitals, with punctuation.
+QString RandomText(std::mt19937& rng) {
+    const QStringList separators = {QStringLiteral(" "),    QStringLiteral(", "),  QStringLiteral(". "),
+                                    QStringLiteral("! "),   QStringLiteral(" — "), QStringLiteral(" «"),
+                                    QStringLiteral("» "),   QStringLiteral("… "),  QStringLiteral("\r\n"),
+                                    QStringLiteral(" № 5 ")};
+    const QString upper = kLower.toUpper();
+    QString text;
+    const int words = 1 + int(rng() % 12);
+    for (int w = 0; w < words; ++w) {
+        const int len = 2 + int(rng() % 8);
+        const unsigned kind = rng() % 10; // 0..6 lower, 7..8 capitalised, 9 capitals
+        for (int i = 0; i < len; ++i) {
+            const qsizetype k = qsizetype(rng() % unsigned(kLower.size()));
+            text += (kind == 9 || (kind >= 7 && i == 0)) ? upper[k] : kLower[k];
+        }
+        text += separators[qsizetype(rng() % unsigned(separators.size()))];
+    }
+    return text;
+}
+
+// Text whose windows-1251 bytes are well-formed UTF-8: capitals with «ё» or «Ё» after them («Её»),
+// between ASCII.
+QString TrapText(std::mt19937& rng) {
+    const QStringList separators = {QStringLiteral(" "), QStringLiteral(", "), QStringLiteral("! "),
+                                    QStringLiteral(".\r\n"), QStringLiteral(" 1 ")};
+    QString text;
+    const int words = 1 + int(rng() % 8);
+    for (int w = 0; w < words; ++w) {
+        text += kCapitals[qsizetype(rng() % unsigned(kCapitals.size()))];
+        text += rng() % 3 == 0 ? QStringLiteral("Ё") : QStringLiteral("ё");
+        text += separators[qsizetype(rng() % unsigned(separators.size()))];
+    }
+    return text;
+}
+
+} // namespace
+
+// The smallest cases of the two traps, and what the marks and plain bytes decide.
+TEST(TextEncoding, DecisionOfSmallInputs) {
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+        QString Text;
+        TDTextEncoding Encoding;
+    } cases[] = {
+        {"«Её!» in windows-1251 is C5 B8 21, not «Ÿ!»", To1251(QStringLiteral("Её!")), QStringLiteral("Её!"),
+         TDTextEncoding::Windows1251},
+        {"«Рё» in windows-1251", To1251(QStringLiteral("Рё")), QStringLiteral("Рё"),
+         TDTextEncoding::Windows1251},
+        {"UTF-8 Russian", QStringLiteral("Её ёжик!").toUtf8(), QStringLiteral("Её ёжик!"),
+         TDTextEncoding::Utf8},
+        {"UTF-8 quotes and a dash", QStringLiteral("«Hi» — yes").toUtf8(), QStringLiteral("«Hi» — yes"),
+         TDTextEncoding::Utf8},
+        {"UTF-8 Latin with an accent", QStringLiteral("Café").toUtf8(), QStringLiteral("Café"),
+         TDTextEncoding::Utf8},
+        {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ÿ").toUtf8(), QStringLiteral("Ÿ"),
+         TDTextEncoding::Utf8},
+        {"«яю» in windows-1251 is not a UTF-16 LE mark", To1251(QStringLiteral("яюшка\r\nвсе")),
+         QStringLiteral("яюшка\r\nвсе"), TDTextEncoding::Windows1251},
+        {"«юя» in windows-1251 is not a UTF-16 BE mark", To1251(QStringLiteral("юят")), QStringLiteral("юят"),
+         TDTextEncoding::Windows1251},
+        {"«яю» alone", To1251(QStringLiteral("яю")), QStringLiteral("яю"), TDTextEncoding::Windows1251},
+        {"UTF-16 LE with its mark",
+         QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(u"всё\r\n")),
+         QStringLiteral("всё\r\n"), TDTextEncoding::Utf16LE},
+        {"UTF-16 BE with its mark", QByteArray("\xFE\xFF") + QByteArray("\x04\x32\x04\x41\x04\x51", 6),
+         QStringLiteral("всё"), TDTextEncoding::Utf16BE},
+        {"pure ASCII", QByteArray("plain"), QStringLiteral("plain"), TDTextEncoding::Windows1251},
+    };
+    for (const auto& c : cases) {
+        TDTextEncoding encoding = TDTextEncoding::Utf16BE;
+        EXPECT_EQ(DecodeText(c.Bytes, QStringLiteral("f")), c.Text) << c.What;
+        DecodeText(c.Bytes, QStringLiteral("f"), &encoding);
+        EXPECT_EQ(encoding, c.Encoding) << c.What;
+    }
+}
+
+// Applying «ё» to a windows-1251 text never makes it read as UTF-8, however many times it is done;
+// random Russian text in UTF-8 is always read as UTF-8.
+TEST(TextEncoding, RandomRussianTextKeepsItsEncoding) {
+    std::mt19937 rng(20261212);
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = i % 2 ? RandomText(rng) : TrapText(rng);
+        const QByteArray cp = To1251(text);
+        if (i % 2 == 0) {
+            ASSERT_EQ(ScanUtf8Lines(cp).FailingLines, 0) << "the trap is well-formed UTF-8";
+        }
+        ASSERT_NE(Decide(cp), TDTextDecision::Utf8) << text.toStdString();
+        ASSERT_EQ(DecodeText(cp, QStringLiteral("f")), text) << text.toStdString();
+        // «е» becomes «ё» everywhere: still windows-1251.
+        QString applied = text;
+        applied.replace(u'е', u'ё').replace(u'Е', u'Ё');
+        ASSERT_EQ(DecodeText(To1251(applied), QStringLiteral("f")), applied) << applied.toStdString();
+
+        const QString russian = RandomText(rng);
+        ASSERT_EQ(Decide(russian.toUtf8()), TDTextDecision::Utf8) << russian.toStdString();
+        ASSERT_EQ(DecodeText(russian.toUtf8(), QStringLiteral("f")), russian) << russian.toStdString();
+    }
+}
+
+// Lines in UTF-8 beside lines that are no UTF-8 at all: the text is neither, and the load says so;
+// a windows-1251 line that happens to be well-formed UTF-8 does not count as UTF-8.
+TEST(TextEncoding, MixedEncodingsAreReported) {
+    EXPECT_EQ(Decide(To1251(QStringLiteral("Её!\nещё"))), TDTextDecision::Windows1251);
+    const QByteArray mixed = To1251(QStringLiteral("ещё\n")) + QStringLiteral("ещё").toUtf8();
+    EXPECT_EQ(Decide(mixed), TDTextDecision::Mixed);
+    // UTF-8 words and a windows-1251 «е» in one line: that line is mixed by itself (a save that wrote
+    // «ё» there would make it well-formed UTF-8).
+    EXPECT_EQ(Decide(QStringLiteral("привет всем ").toUtf8() + To1251(QStringLiteral("е"))),
+              TDTextDecision::Mixed);
+    try {
+        DecodeText(mixed, QStringLiteral("словарь.txt"));
+        FAIL() << "mixed encodings were read";
+    } catch (const TDError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("словарь.txt"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("строка 2"))) << e.Message().toStdString();
+    }
+    // UTF-16 without a mark is told as such.
+    const QByteArray utf16 = QStringEncoder(QStringEncoder::Utf16LE).encode(u"ёжик и всё\r\n");
+    EXPECT_TRUE(LooksLikeUtf16WithoutMark(utf16));
+    EXPECT_FALSE(LooksLikeUtf16WithoutMark(QByteArray("MZ\x90\0", 4)));
+    EXPECT_THROW(DecodeText(utf16, QStringLiteral("f")), TDError);
+}
+
+// The same dictionary in UTF-8 with a mark, UTF-8 without one and windows-1251 gives the same words.
+TEST(TextEncoding, DictionaryInEveryEncoding) {
+    TestFolder dir;
+    const QString words = QStringLiteral("ёжик\r\nЁлка\r\nещё\r\nвсё");
+    const QString files[] = {
+        dir.WriteUtf8(QStringLiteral("bom.txt"), words),
+        dir.WriteBytes(QStringLiteral("utf8.txt"), words.toUtf8()),
+        dir.Write1251(QStringLiteral("cp.txt"), words),
+    };
+    for (const QString& f : files) {
+        TDDictionary d;
+        ASSERT_TRUE(d.LoadFromFile(f));
+        EXPECT_EQ(d.EWords().Count(), 4) << f.toStdString();
+        EXPECT_GE(d.EWords().IndexOf(QStringLiteral("ежик")), 0) << f.toStdString();
+        EXPECT_GE(d.EWords().IndexOf(QStringLiteral("елка")), 0) << f.toStdString();
+    }
+    const QString mixed = dir.WriteBytes(QStringLiteral("mixed.txt"),
+                                         words.toUtf8() + "\r\n" + To1251(QStringLiteral("щётка")));
+    TDDictionary d;
+    try {
+        d.LoadFromFile(mixed);
+        FAIL() << "a dictionary of mixed encodings was read";
+    } catch (const TDError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("mixed.txt"))) << e.Message().toStdString();
+    }
+}
