@@ -4,6 +4,7 @@
 #include "documents/settingsfile.h"
 #include "review/processes.h"
 #include "ui/mainform.h"
+#include "ui/qttranslations.h"
 #include "ui/welcomeform.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("tarv"));
     QApplication::setApplicationVersion(QStringLiteral(TARV_VERSION));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Qt's own dialogs and buttons speak Russian, as the rest of the program.
+    InstallQtTranslations(&app);
 
     const QStringList processes = RunningProcessNames();
     const bool inDesign = IsProcessRunning(QStringLiteral("InDesign"), processes);

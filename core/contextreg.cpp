@@ -44,9 +44,10 @@ TDContextReg::TDContextReg(int n, const QString& word) : fN(n), fWord(word) {}
 
 TDContextReg::~TDContextReg() = default;
 
-void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel) {
+void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QString& note) {
     fWordRegExes.append(ARegEx);
     fReplaceLevel.append(AReplaceLevel);
+    fNotes.append(note);
 }
 
 const TDRegex& TDContextReg::Regex(int i) const {

@@ -62,9 +62,11 @@ public:
     // The patterns, in file order, and the level each gives.
     const QStringList& WordRegExes() const { return fWordRegExes; }
     const QList<int>& ReplaceLevel() const { return fReplaceLevel; }
+    // What each rule means, from the rule file's comment above it (empty when it has none).
+    const QStringList& Notes() const { return fNotes; }
 
-    // Appends one rule.
-    void AddNew(const QString& ARegEx, int AReplaceLevel);
+    // Appends one rule, with its explanation.
+    void AddNew(const QString& ARegEx, int AReplaceLevel, const QString& note = QString());
 
     // Decides an occurrence: the first rule whose match in ABefore + ATextE + AAfter covers the word
     // narrows the context to its match, sets the level and the rule number, and yields the suggestion
@@ -88,5 +90,6 @@ private:
     QString fWord;
     QStringList fWordRegExes;
     QList<int> fReplaceLevel;
+    QStringList fNotes;
     mutable std::vector<std::unique_ptr<TDRegex>> fCompiled;
 };

@@ -26,7 +26,7 @@ TDContextReg* TDContextRegs::RegExByWord(const QString& AWord, bool ACreateIfNil
     return reg;
 }
 
-void TDContextRegs::AddLine(const QString& line) {
+void TDContextRegs::AddLine(const QString& line, const QString& note) {
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
         return;
     // The word, the pattern and the level are cut at the first two tabs. A line with fewer than two
@@ -46,7 +46,7 @@ void TDContextRegs::AddLine(const QString& line) {
     const int level = ParseLevel(levelText, &ok);
     if (!ok)
         throw TDError(QStringLiteral("«%1» не является целым числом").arg(levelText));
-    RegExByWord(word, true)->AddNew(pattern, level);
+    RegExByWord(word, true)->AddNew(pattern, level, note);
 }
 
 void TDContextRegs::LoadFromFile(const QString& AFileName, bool Append) {
@@ -55,9 +55,15 @@ void TDContextRegs::LoadFromFile(const QString& AFileName, bool Append) {
     if (!QFileInfo::exists(AFileName))
         return;
     const QStringList lines = ReadTextFileLines(AFileName);
+    QString label; // the «;@» comment over the rule lines below it
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty())
+            label.clear();
+        else if (line.startsWith(QLatin1String(";@")))
+            label = line.mid(2).trimmed();
         try {
-            AddLine(lines[i]);
+            AddLine(line, label);
         } catch (const TDError& e) {
             throw TDError(QStringLiteral("Ошибка в файле правил %1, строка %2: %3")
                               .arg(AFileName)

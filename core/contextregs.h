@@ -16,10 +16,12 @@ public:
 
     // Loads a rule file; Append false empties the list first. A missing file is skipped. A level that
     // is not an integer stops the load there with a TDError naming the file and line; rules read
-    // before it stay.
+    // before it stay. A rule keeps the comment that explains it: the «;@» line above it, which covers
+    // the rule lines below it up to an empty line.
     void LoadFromFile(const QString& AFileName, bool Append);
-    // Adds one line of a rule file; throws TDError when its level is not an integer.
-    void AddLine(const QString& line);
+    // Adds one line of a rule file, with the explanation of its rule; throws TDError when its level is
+    // not an integer.
+    void AddLine(const QString& line, const QString& note = QString());
     // The set whose Word equals AWord exactly, or null; with ACreateIfNil a new set is appended.
     TDContextReg* RegExByWord(const QString& AWord, bool ACreateIfNil);
     // The set whose Word equals AWord exactly, or null.

@@ -22,7 +22,7 @@ public:
     void SetPagesVisible(bool visible);
     // The line of information.
     void SetInfo(const QString& text);
-    // The FB2 mark and the encoding of a file-mode document.
+    // The FB2 mark and the encoding of a file-mode document (blank when the type has none).
     void ShowDocumentType(TDFileType type, TDFileEncoding encoding);
 
     QLabel* lbl_WordsInList = nullptr;
