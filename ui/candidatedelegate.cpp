@@ -125,8 +125,10 @@ void TDCandidateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         if (!r.isEmpty() && r.left() < text.right()) {
             const QString word = index.data(TDCandidateListModel::PaintedWordRole).toString();
             painter->setClipRect(text);
-            if (!selected)
-                painter->fillRect(r.adjusted(0, 2, 0, -2), kMarkBox);
+            // The box hides the row's own letters below the red ones: white on the list, the
+            // selection's colour on a selected row.
+            painter->fillRect(r.adjusted(0, 2, 0, -2),
+                              selected ? opt.palette.brush(QPalette::Highlight) : QBrush(kMarkBox));
             painter->setPen(MarkColor(opt));
             painter->setFont(opt.font);
             painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, word);

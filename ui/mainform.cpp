@@ -46,8 +46,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QTextEdit>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>

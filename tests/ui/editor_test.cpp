@@ -165,7 +165,8 @@ TEST(EditorNothingLost, OpeningAnotherDocumentAsksToo) {
     const QString other = dir.WriteUtf8(QStringLiteral("other.txt"), QStringLiteral("Еще."));
     w->SetMessageBoxAnswer(QMessageBox::Cancel);
     EXPECT_FALSE(w->FileOpen(other));
-    EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("открытием другого документа"))) << (w->LastMessage()).toStdString();
+    EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("открытием другого документа")))
+        << (w->LastMessage()).toStdString();
     EXPECT_EQ(w->Entries().Count(), 5);
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("t.txt")));
     w->SetMessageBoxAnswer(QMessageBox::Discard);
@@ -553,6 +554,30 @@ TEST(EditorStale, TextsOfThePreviousDocumentGo) {
     ASSERT_TRUE(w->FileOpen(QStringLiteral(TARV_TEST_DATA "/documents/документ.rtf")));
     EXPECT_TRUE(encoding->text().isEmpty()) << (encoding->text()).toStdString();
     EXPECT_TRUE(status->text().isEmpty()) << (status->text()).toStdString();
+}
+
+// Going from one occurrence to the next, only the word is red: the sentence does not take the colour of
+// the word shown before.
+TEST(EditorStale, OnlyTheWordIsRed) {
+    TestFolder dir;
+    Window w(dir);
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), QStringLiteral("Еще раз.\nИ еще."))));
+    w->act_FindAllExecute();
+    auto* view = w.Find<TDCandidateTreeView>("vst_Main");
+    const QModelIndex word = view->model()->index(0, 0);
+    ASSERT_EQ(view->model()->rowCount(word), 2);
+    auto* details = w.Find<QTextEdit>("mem_EntryDetails");
+    const auto colourAt = [&](int position) {
+        QTextCursor c(details->document());
+        c.setPosition(position);
+        return c.charFormat().foreground().color();
+    };
+    view->setCurrentIndex(view->model()->index(0, 0, word));
+    view->setCurrentIndex(view->model()->index(1, 0, word));
+    ASSERT_EQ(details->toPlainText(), QStringLiteral("И ещё."));
+    EXPECT_NE(colourAt(1), QColor(0xFF, 0, 0)); // «И»
+    EXPECT_EQ(colourAt(3), QColor(0xFF, 0, 0)); // «е»
+    EXPECT_NE(colourAt(6), QColor(0xFF, 0, 0)); // «.»
 }
 
 // Hints where a user needs a meaning.
