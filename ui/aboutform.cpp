@@ -71,7 +71,11 @@ TAboutForm::TAboutForm(const QString& manualFileName, QWidget* parent)
     lbl_Dictionaries->setObjectName(QStringLiteral("lbl_Dictionaries"));
     lbl_Dictionaries->setWordWrap(true);
     layout->addWidget(lbl_Dictionaries);
-    mem_Licence = new QPlainTextEdit(DictionaryLicence(), this);
+    // The licence's lines are cut for a wide text file: each paragraph flows in the box instead.
+    QStringList paragraphs = DictionaryLicence().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    for (QString& paragraph : paragraphs)
+        paragraph = paragraph.simplified();
+    mem_Licence = new QPlainTextEdit(paragraphs.join(QStringLiteral("\n\n")), this);
     mem_Licence->setObjectName(QStringLiteral("mem_Licence"));
     mem_Licence->setReadOnly(true);
     mem_Licence->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));

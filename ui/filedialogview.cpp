@@ -2,9 +2,13 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QTreeView>
 
 void FitFileDialogColumns(QFileDialog* dialog) {
+    // The places on the left show their names whole ("Компьютер").
+    if (auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar")))
+        sidebar->setMinimumWidth(sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8);
     auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!tree || !tree->header())
         return;

@@ -916,7 +916,7 @@ void TMainForm::DockRegExInfo() {
     if (fDestroying || !fRegExInfo)
         return;
     const QRect frame = frameGeometry();
-    const QMargins margins = WindowPlacement::FrameMargins(fRegExInfo);
+    const QMargins margins = WindowPlacement::FrameMargins(fRegExInfo, this);
     const QSize size(frame.width(), fRegExInfo->height() + margins.top() + margins.bottom());
     const QRect placed =
         WindowPlacement::BesideWindow(frame, size, WindowPlacement::AvailableArea(frame), 10);

@@ -54,14 +54,21 @@ QPoint OverWindow(const QRect& mainFrame, const QSize& size, const QRect& availa
     return Inside(QRect(at, size), available).topLeft();
 }
 
-QMargins FrameMargins(const QWidget* window) {
-    if (window->isVisible()) {
-        const QRect frame = window->frameGeometry();
-        const QRect inner = window->geometry();
+QMargins FrameMargins(const QWidget* window, const QWidget* like) {
+    const auto real = [](const QWidget* w) {
+        if (!w || !w->isVisible())
+            return QMargins();
+        const QRect frame = w->frameGeometry();
+        const QRect inner = w->geometry();
         return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                         frame.bottom() - inner.bottom());
+    };
+    for (const QWidget* w : {window, like}) {
+        const QMargins m = real(w);
+        if (!m.isNull())
+            return m;
     }
-    // Not shown yet: a usual title bar and border.
+    // Nothing framed yet: a usual title bar and border.
     return QMargins(4, 30, 4, 4);
 }
 

@@ -23,8 +23,10 @@ QRect BesideWindow(const QRect& mainFrame, const QSize& size, const QRect& avail
 // quarter of the height difference down, inside the available area.
 QPoint OverWindow(const QRect& mainFrame, const QSize& size, const QRect& available);
 
-// The frame margins of a window: the real ones once it is shown, else those of a usual title bar.
-QMargins FrameMargins(const QWidget* window);
+// The frame margins of a window: the real ones once it is shown and framed, else those of like (another
+// window of the program, framed alike) when that one is, else those of a usual title bar. A window just
+// shown has no frame yet until the window manager gives it one.
+QMargins FrameMargins(const QWidget* window, const QWidget* like = nullptr);
 
 // The available area of the screen a rectangle lies on (the primary screen when it lies on none).
 QRect AvailableArea(const QRect& rect);

@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -35,7 +36,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
+#include <QToolTip>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -106,14 +107,17 @@ TEST(EditorRussian, QtTranslationsAreInstalled) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("qtbase_ru.qm"))))
         << "qtbase_ru.qm is missing from " << folder.toStdString() << " (Debian: qt6-translations-l10n)";
-    QTranslator* translator = InstallQtTranslations(qApp);
-    ASSERT_NE(translator, nullptr);
+    ASSERT_TRUE(InstallQtTranslations(qApp));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+    // What the shipped file lacks.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("Папка"));
+    RemoveQtTranslations(qApp);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     TestFolder empty;
-    EXPECT_EQ(InstallQtTranslations(qApp, empty.Dir()), nullptr);
+    EXPECT_FALSE(InstallQtTranslations(qApp, empty.Dir()));
+    RemoveQtTranslations(qApp);
 }
 
 // Closing the window with decisions that no list holds asks: save the list (and close only when it was
@@ -592,6 +596,26 @@ TEST(EditorStale, HintsSayWhatThingsMean) {
     EXPECT_NE(rules->toolTip(), one); // it says which way it is set
     for (const char* name : {"lbl_WordsInList", "lbl_WordsNotChecked", "lbl_WordsTotal"})
         EXPECT_FALSE(w.Find<QLabel>(name)->toolTip().isEmpty()) << name;
+
+    // A rating icon says what it means.
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), QStringLiteral("Мне все равно."))));
+    w->act_FindAllExecute();
+    w.form->show();
+    auto* view = w.Find<TDCandidateTreeView>("vst_Main");
+    const QModelIndex row = view->model()->index(0, 0, view->model()->index(0, 0));
+    const TDContextEntry* entry = TDCandidateListModel::EntryOf(row);
+    ASSERT_TRUE(entry);
+    auto* delegate = qobject_cast<TDCandidateDelegate*>(view->itemDelegate());
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.rect = view->visualRect(row);
+    const QPoint icon = delegate->IconRect(option, row).center();
+    QHelpEvent help(QEvent::ToolTip, icon, view->viewport()->mapToGlobal(icon));
+    EXPECT_TRUE(delegate->helpEvent(&help, view, option, row));
+    EXPECT_TRUE(QToolTip::text().contains(InfoIcons::LevelMeaning(entry->ReplaceLevel())))
+        << QToolTip::text().toStdString();
 }
 
 // "Сайт программы" (F1) opens the manual beside the program, not a made-up address.
