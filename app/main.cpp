@@ -5,6 +5,7 @@
 #include "review/processes.h"
 #include "review/sourcefactory.h"
 #include "ui/mainform.h"
+#include "ui/qttranslations.h"
 #include "ui/welcomeform.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("tarv"));
     QApplication::setApplicationVersion(QStringLiteral(TARV_VERSION));
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Qt's own dialogs and buttons speak Russian, as the rest of the program.
+    InstallQtTranslations(&app);
 
     const QStringList processes = RunningProcessNames();
     const bool inDesign = IsProcessRunning(QStringLiteral("InDesign"), processes);

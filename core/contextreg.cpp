@@ -56,10 +56,12 @@ TDContextReg::TDContextReg(int n, const QString& word, const TDContextRegs* owne
 
 TDContextReg::~TDContextReg() = default;
 
-void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QString& file, int line) {
+void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QString& file, int line,
+                          const QString& note) {
     fWordRegExes.append(ARegEx);
     fReplaceLevel.append(AReplaceLevel);
     fSources.append(Source{file, line});
+    fNotes.append(note);
 }
 
 QString TDContextReg::RuleSource(int i) const {

@@ -66,9 +66,13 @@ public:
     // The patterns, in file order, and the level each gives.
     const QStringList& WordRegExes() const { return fWordRegExes; }
     const QList<int>& ReplaceLevel() const { return fReplaceLevel; }
+    // What each rule means, from the rule file's comment above it (empty when it has none).
+    const QStringList& Notes() const { return fNotes; }
 
-    // Appends one rule; file and line (1-based) tell where it was read, for messages.
-    void AddNew(const QString& ARegEx, int AReplaceLevel, const QString& file = QString(), int line = 0);
+    // Appends one rule; file and line (1-based) tell where it was read, for messages; note is the
+    // comment that explains it.
+    void AddNew(const QString& ARegEx, int AReplaceLevel, const QString& file = QString(), int line = 0,
+                const QString& note = QString());
     // Where rule i (0-based) was read: "файл правил «F», строка N", or "правило N для слова «W»" for
     // a rule that was not read from a file.
     QString RuleSource(int i) const;
@@ -103,5 +107,6 @@ private:
     };
     QList<Source> fSources;
     const TDContextRegs* fOwner = nullptr;
+    QStringList fNotes;
     mutable std::vector<std::unique_ptr<TDRegex>> fCompiled;
 };

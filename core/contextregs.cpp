@@ -27,7 +27,7 @@ TDContextReg* TDContextRegs::RegExByWord(const QString& AWord, bool ACreateIfNil
     return reg;
 }
 
-void TDContextRegs::AddLine(const QString& line, const QString& file, int lineNumber) {
+void TDContextRegs::AddLine(const QString& line, const QString& file, int lineNumber, const QString& note) {
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
         return;
     // The word, the pattern and the level are cut at the first two tabs. A line with fewer than two
@@ -51,7 +51,7 @@ void TDContextRegs::AddLine(const QString& line, const QString& file, int lineNu
         throw TDError(QStringLiteral("выражение «%1» может совпасть с пустой строкой, и совпадение "
                                      "оказалось бы внутри слова; правило не загружено")
                           .arg(pattern));
-    RegExByWord(word, true)->AddNew(pattern, level, file, lineNumber);
+    RegExByWord(word, true)->AddNew(pattern, level, file, lineNumber, note);
 }
 
 QStringList TDContextRegs::TakeWarnings() const {
@@ -73,9 +73,15 @@ void TDContextRegs::LoadFromFile(const QString& AFileName, bool Append) {
     if (!QFileInfo::exists(AFileName))
         return;
     const QStringList lines = ReadTextFileLines(AFileName);
+    QString label; // the «;@» comment over the rule lines below it
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty())
+            label.clear();
+        else if (line.startsWith(QLatin1String(";@")))
+            label = line.mid(2).trimmed();
         try {
-            AddLine(lines[i], AFileName, int(i + 1));
+            AddLine(line, AFileName, int(i + 1), label);
         } catch (const TDError& e) {
             throw TDError(QStringLiteral("Ошибка в файле правил %1, строка %2: %3")
                               .arg(AFileName)

@@ -19,12 +19,14 @@ public:
 
     // Loads a rule file; Append false empties the list first. A missing file is skipped. A level that
     // is not an integer, or a pattern that can match the empty string, stops the load there with a
-    // TDError naming the file and line; rules read before it stay.
+    // TDError naming the file and line; rules read before it stay. A rule keeps the comment that
+    // explains it: the «;@» line above it, which covers the rule lines below it up to an empty line.
     void LoadFromFile(const QString& AFileName, bool Append);
-    // Adds one line of a rule file (file and lineNumber say where it stands, for messages); throws
-    // TDError when its level is not an integer or its pattern can match the empty string (such a
-    // match would sit inside the word).
-    void AddLine(const QString& line, const QString& file = QString(), int lineNumber = 0);
+    // Adds one line of a rule file (file and lineNumber say where it stands, for messages; note is the
+    // explanation of its rule); throws TDError when its level is not an integer or its pattern can
+    // match the empty string (such a match would sit inside the word).
+    void AddLine(const QString& line, const QString& file = QString(), int lineNumber = 0,
+                 const QString& note = QString());
 
     // Where warnings of the analysis go (a rule skipped for an occurrence because its search gave
     // up). Without a handler they are collected, the first kMaxWarnings of them.

@@ -1,15 +1,25 @@
 #include "ui/aboutform.h"
 
+#include "ui/manual.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+TAboutForm::TAboutForm(QWidget* parent)
+    : TAboutForm(ManualFileName(QCoreApplication::applicationDirPath()), parent) {}
+
+TAboutForm::TAboutForm(const QString& manualFileName, QWidget* parent)
+    : QDialog(parent), fManualFileName(manualFileName) {
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -37,14 +47,41 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     lbl_AppDate = label(QStringLiteral("2026"), "lbl_AppDate");
     layout->addSpacing(8);
 
-    lbl_Contact = label(QString::fromLatin1(kContactAddress), "lbl_Contact");
-    QFont contactFont = lbl_Contact->font();
-    contactFont.setBold(true);
-    lbl_Contact->setFont(contactFont);
-    lbl_Contact->setCursor(Qt::PointingHandCursor);
-    lbl_Contact->setToolTip(QStringLiteral("написать письмо"));
-    SetContactColor(QColor(Qt::darkBlue));
-    lbl_Contact->installEventFilter(this);
+    // The manual beside the program stands where a contact line would: bold, navy under the mouse.
+    lbl_Manual = label(QStringLiteral("руководство пользователя"), "lbl_Manual");
+    QFont linkFont = lbl_Manual->font();
+    linkFont.setBold(true);
+    lbl_Manual->setFont(linkFont);
+    if (fManualFileName.isEmpty()) {
+        lbl_Manual->setEnabled(false);
+        lbl_Manual->setToolTip(QStringLiteral("руководство не найдено рядом с программой"));
+    } else {
+        lbl_Manual->setCursor(Qt::PointingHandCursor);
+        lbl_Manual->setToolTip(QDir::toNativeSeparators(fManualFileName));
+        SetLinkColor(QColor(Qt::darkBlue));
+        lbl_Manual->installEventFilter(this);
+    }
+    layout->addSpacing(10);
+
+    // Whose word lists the default dictionaries are built from, and on what terms.
+    lbl_Dictionaries = new QLabel(QStringLiteral("Словари построены по спискам слов пакета eyo-kernel "
+                                                 "(© Denis Seleznev) и распространяются на условиях его "
+                                                 "лицензии:"),
+                                  this);
+    lbl_Dictionaries->setObjectName(QStringLiteral("lbl_Dictionaries"));
+    lbl_Dictionaries->setWordWrap(true);
+    layout->addWidget(lbl_Dictionaries);
+    // The licence's lines are cut for a wide text file: each paragraph flows in the box instead.
+    QStringList paragraphs = DictionaryLicence().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    for (QString& paragraph : paragraphs)
+        paragraph = paragraph.simplified();
+    mem_Licence = new QPlainTextEdit(paragraphs.join(QStringLiteral("\n\n")), this);
+    mem_Licence->setObjectName(QStringLiteral("mem_Licence"));
+    mem_Licence->setReadOnly(true);
+    mem_Licence->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
+    mem_Licence->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mem_Licence->setFixedHeight(mem_Licence->fontMetrics().lineSpacing() * 8 + 8);
+    layout->addWidget(mem_Licence);
     layout->addSpacing(10);
 
     btn_Ok = new QPushButton(QStringLiteral("OK"), this);
@@ -52,7 +89,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     btn_Ok->setDefault(true);
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(btn_Ok, 0, Qt::AlignHCenter);
-    layout->addStrut(260);
+    layout->addStrut(lbl_Dictionaries->fontMetrics().averageCharWidth() * 56);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -61,20 +98,26 @@ QString TAboutForm::VersionText() {
     return version.isEmpty() ? QStringLiteral(TARV_VERSION) : version;
 }
 
+QString TAboutForm::DictionaryLicence() {
+    QFile file(QStringLiteral(":/tarv/LICENSE.eyo-kernel.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lbl_Contact) {
+    if (watched == lbl_Manual) {
         switch (event->type()) {
         case QEvent::Enter:
-            SetContactColor(QColor(Qt::darkBlue));
+            SetLinkColor(QColor(Qt::darkBlue));
             break;
         case QEvent::Leave:
-            SetContactColor(QColor(Qt::black));
+            SetLinkColor(QColor(Qt::black));
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                lbl_Contact->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-                QDesktopServices::openUrl(
-                    QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kContactAddress)));
+                lbl_Manual->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(fManualFileName));
                 return true;
             }
             break;
@@ -85,8 +128,8 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutForm::SetContactColor(const QColor& color) {
-    QPalette palette = lbl_Contact->palette();
+void TAboutForm::SetLinkColor(const QColor& color) {
+    QPalette palette = lbl_Manual->palette();
     palette.setColor(QPalette::WindowText, color);
-    lbl_Contact->setPalette(palette);
+    lbl_Manual->setPalette(palette);
 }

@@ -2,9 +2,11 @@
 
 #include <QStyledItemDelegate>
 
-// Paints the marks of the candidate list over the rows: the count text and the red number of open
-// decisions of an ambiguous word form, and the rated word in red over an occurrence row. Reports a
-// click on an occurrence's icon.
+// Paints the rows of the candidate list and their marks: the count text and the red number of open
+// decisions of an ambiguous word form, and the rated word in red over an occurrence row. A row too
+// narrow for its text loses its after-context first, then the start of its before-context, so that the
+// word stays in view. Reports a click on an occurrence's icon; the icon's hint says what its rating
+// means.
 class TDCandidateDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -13,11 +15,21 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // Where the icon of a row is drawn.
     QRect IconRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // Where the red word of an occurrence row is drawn (empty when there is none).
     QRect PaintedWordRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The text of a row as drawn in the room the option gives it.
+    QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    // The row text before + word + after cut to width pixels of fm: the after-context first, then
+    // the before-context from its start; the word is cut only when it alone is wider. beforeShown gets
+    // what is left of the before-context.
+    static QString FitRowText(const QFontMetrics& fm, const QString& before, const QString& word,
+                              const QString& after, int width, QString* beforeShown = nullptr);
 
 Q_SIGNALS:
     // The mouse was released over the icon of an occurrence row.
@@ -28,5 +40,8 @@ protected:
                      const QModelIndex& index) override;
 
 private:
-    QRect TextRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The option as the style draws the row, with the text fitted; beforeShown as FitRowText gives it.
+    QStyleOptionViewItem RowOption(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                   QString* beforeShown = nullptr) const;
+    QRect TextRect(const QStyleOptionViewItem& option) const;
 };

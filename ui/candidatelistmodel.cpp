@@ -222,6 +222,8 @@ QVariant TDCandidateListModel::data(const QModelIndex& index, int role) const {
         return e ? EntryPaintedWord(e) : QString();
     case BeforeShortRole:
         return e ? e->BeforeShort() : QString();
+    case AfterShortRole:
+        return e ? e->AfterShort() : QString();
     default:
         return QVariant();
     }

@@ -23,7 +23,8 @@ public:
         StaticTextRole,              // the " [n]" count text of an ambiguous word form
         OpenCountRole,               // visible undecided occurrences of an ambiguous word form
         PaintedWordRole,             // the word painted red over an occurrence row, or empty
-        BeforeShortRole              // the short context in front of the word, for placing the red word
+        BeforeShortRole,             // the short context in front of the word, for placing the red word
+        AfterShortRole               // the short context behind the word
     };
 
     explicit TDCandidateListModel(QObject* parent = nullptr);

@@ -25,7 +25,10 @@ void TDCandidateTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem&
     QFont f = font();
     f.setPointSizeF(qMax(6.0, f.pointSizeF() - 2));
     painter->setFont(f);
-    painter->setPen(QColor(0x80, 0x80, 0x80));
+    // Grey on the list, the selection's text colour on a selected row.
+    const bool selected = selectionModel() && selectionModel()->isSelected(index) &&
+                          style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &options, this);
+    painter->setPen(selected ? options.palette.color(QPalette::HighlightedText) : QColor(0x80, 0x80, 0x80));
     const QRect row = options.rect;
     // An occurrence row's own branch slot holds no expand mark: the rule number goes there.
     const int slot = row.left() + indentation();

@@ -3,7 +3,8 @@
 #include <QTreeView>
 
 // The candidate list view: a tree whose occurrence rows also show, in the gutter before the check
-// box, the number of the context rule that rated them and a "+" when several rules matched.
+// box, the number of the context rule that rated them and a "+" when several rules matched (grey, or
+// in the selection's text colour on a selected row).
 class TDCandidateTreeView : public QTreeView {
     Q_OBJECT
 public:

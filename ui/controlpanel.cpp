@@ -60,8 +60,14 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     chk_SearchWordsWithYo->setToolTip(QStringLiteral("Искать в тексте слова, в которых есть «ё»"));
     chk_SearchOne = new QCheckBox(QStringLiteral("искать 1 (е)"), grp_Search);
     chk_SearchOne->setObjectName(QStringLiteral("chk_SearchOne"));
+    chk_SearchOne->setToolTip(QStringLiteral("искать однозначные слова: те, что пишутся только через «ё» "
+                                             "(ещё, пришёл); их вхождения сразу отмечены к замене"));
     chk_SearchTwo = new QCheckBox(QStringLiteral("искать 2 (е|ё)"), grp_Search);
     chk_SearchTwo->setObjectName(QStringLiteral("chk_SearchTwo"));
+    chk_SearchTwo->setToolTip(
+        QStringLiteral("искать неоднозначные слова: те, что пишутся и через «е», и через "
+                       "«ё» (все/всё, небо/нёбо); программа оценивает их по контексту, "
+                       "решает человек"));
     chk_SearchOne->setChecked(true);
     chk_SearchTwo->setChecked(true);
     // The two can't both be cleared: clearing one while the other is cleared ticks it again.
@@ -74,11 +80,19 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     img_RuleCount = new QToolButton(grp_Search);
     img_RuleCount->setObjectName(QStringLiteral("img_RuleCount"));
     img_RuleCount->setAutoRaise(true);
-    img_RuleCount->setToolTip(QStringLiteral("проверять для слова «всё» все правила"));
     img_RuleCount->setIcon(InfoIcons::RuleCount(false));
-    connect(img_RuleCount, &QToolButton::clicked, this, [this] {
+    auto ruleCountHint = [this] {
+        img_RuleCount->setToolTip(
+            fAllRules ? QStringLiteral("для слова «всё» проверяются все правила: окно правил (R) покажет все "
+                                       "совпавшие. Нажмите, чтобы проверять до первого совпавшего")
+                      : QStringLiteral("для слова «всё» проверяется правило до первого совпавшего. Нажмите, "
+                                       "чтобы проверять все правила (медленнее; окно правил покажет все)"));
+    };
+    ruleCountHint();
+    connect(img_RuleCount, &QToolButton::clicked, this, [this, ruleCountHint] {
         fAllRules = !fAllRules;
         img_RuleCount->setIcon(InfoIcons::RuleCount(fAllRules));
+        ruleCountHint();
     });
     auto* twoRow = new QHBoxLayout;
     twoRow->addWidget(chk_SearchTwo);
@@ -144,6 +158,7 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     connect(chk_Morfology, &QCheckBox::clicked, this, &TDControlPanel::GroupingClicked);
     auto sortButton = [this](const QString& caption, const QList<QPair<QString, int>>& items, bool words) {
         auto* b = new TDButton(grp_Sort);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setText(caption);
         b->setFixedSize(96, 21);
         b->SetAlignment(Qt::AlignLeft);
@@ -183,6 +198,7 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     btn_Replace->hide();
     v->addWidget(btn_Replace, 0, Qt::AlignRight);
     v->addStretch(1);
+    SetTabOrder();
     // 191 pixels hold every caption in the narrow fonts the panel was drawn for; wider fonts widen it
     // rather than cut the filter captions.
     // (The groups shown only after a run count too.)
@@ -239,13 +255,17 @@ QWidget* TDControlPanel::CreateFilterGroup(QAction* filterClear) {
     edt_FilterCustom = new QLineEdit(grp_Filter);
     edt_FilterCustom->setObjectName(QStringLiteral("edt_FilterCustom"));
     edt_FilterCustom->setToolTip(QStringLiteral("Произвольный текст"));
+    edt_FilterCustom->setPlaceholderText(QStringLiteral("текст, Enter"));
     edt_FilterCustom->setProperty("tag", 0);
     btn_FilterCustomApply = new TDButton(grp_Filter);
     btn_FilterCustomApply->setObjectName(QStringLiteral("btn_FilterCustomApply"));
     btn_FilterCustomApply->setText(QStringLiteral("»"));
     btn_FilterCustomApply->setFixedSize(22, 21);
     btn_FilterCustomApply->setToolTip(QStringLiteral("фильтровать по тексту"));
+    btn_FilterCustomApply->setFocusPolicy(Qt::TabFocus);
     connect(btn_FilterCustomApply, &TDButton::clicked, this, [this] { ToggleCustomFilter(); });
+    // Enter in the box filters by the text it holds now.
+    connect(edt_FilterCustom, &QLineEdit::returnPressed, this, &TDControlPanel::ApplyCustomFilterText);
     custom->addWidget(edt_FilterCustom, 1);
     custom->addWidget(btn_FilterCustomApply);
     v->addLayout(custom);
@@ -347,6 +367,30 @@ void TDControlPanel::ToggleCustomFilter() {
     edt_FilterCustom->setProperty("tag", on ? 1 : 0);
     btn_FilterCustomApply->SetDowned(on);
     Q_EMIT FilterApplyRequested();
+}
+
+void TDControlPanel::ApplyCustomFilterText() {
+    // A text switches the filter on, an empty box switches it off; either way the list follows the box.
+    const bool on = !edt_FilterCustom->text().isEmpty();
+    edt_FilterCustom->setProperty("tag", on ? 1 : 0);
+    btn_FilterCustomApply->SetDowned(on);
+    Q_EMIT FilterApplyRequested();
+}
+
+void TDControlPanel::SetTabOrder() {
+    // Down the panel as it is drawn: the search options, the filter boxes, the free text with its
+    // switch, sorting, the replace button.
+    QList<QWidget*> order = {chk_SearchWordsWithYo, chk_SearchOne,      chk_SearchTwo, img_RuleCount,
+                             rdb_FindActiveStory,   rdb_FindAllStories, btn_Search,    btn_Stop};
+    order << QList<QWidget*>(fFilterChecks.begin(), fFilterChecks.end());
+    order << edt_FilterCustom << btn_FilterCustomApply << btn_FilterClear << chk_Morfology << btn_SortLevel1
+          << btn_SortLevel2 << btn_Replace;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget* TDControlPanel::LastInTabOrder() const {
+    return btn_Replace;
 }
 
 void TDControlPanel::ResetFilterBoxes() {

@@ -50,6 +50,10 @@ public:
     QString CustomFilterText() const;
     // "»": switches the free-text filter and asks for the filter to be applied.
     void ToggleCustomFilter();
+    // Enter in the free-text box: the filter is on while the box holds a text, and is applied.
+    void ApplyCustomFilterText();
+    // The panel's last control in the window's tab order.
+    QWidget* LastInTabOrder() const;
     // Ticks every filter box again and lifts "»" (no signal).
     void ResetFilterBoxes();
     // A click on a filter box: its bit flips; the filter applies unless an Alt-click is in progress.
@@ -115,6 +119,7 @@ protected:
 
 private:
     QWidget* CreateFilterGroup(QAction* filterClear);
+    void SetTabOrder();
     void FilterRatingPressed(QCheckBox* box, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     void FilterRatingReleased(QCheckBox* box);
 

@@ -44,6 +44,9 @@ void TDDetailsPane::ShowEntry(const TDContextEntry& e, const QString& previous) 
     if (fShowPrevious && !previous.isNull())
         prefix = previous + QLatin1Char('\n');
     const QString before = e.Before();
+    // The text is black: the caret rested in the red word of the occurrence shown before, and new
+    // text would take its colour.
+    mem_EntryDetails->setCurrentCharFormat(QTextCharFormat());
     mem_EntryDetails->setPlainText(prefix + before + word + e.After());
     QTextCursor c(mem_EntryDetails->document());
     const int start = int(prefix.size() + before.size());

@@ -2,20 +2,48 @@
 
 #include "core/types.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+
+#include <functional>
 
 namespace InfoIcons {
 
 namespace {
 
-constexpr int kSize = 16;
+constexpr int kSize = kInfoSize;
 
-QPixmap Blank(int w = kSize, int h = kSize) {
-    QPixmap pm(w, h);
+// The pixel ratio pictures are drawn for: the highest of the screens.
+qreal Ratio() {
+    return qMax<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
+}
+
+// An empty picture of w × h logical pixels for the pixel ratio; painting on it uses logical pixels.
+QPixmap Blank(int w = kSize, int h = kSize, qreal ratio = Ratio()) {
+    QPixmap pm(qCeil(w * ratio), qCeil(h * ratio));
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     return pm;
+}
+
+// A cache key of a picture and the ratio it was drawn for.
+qint64 Key(int index, qreal ratio) {
+    return qint64(index) * 1000 + qRound(ratio * 100);
+}
+
+// A switch picture at the usual ratios, so that each screen takes the sharpest.
+QIcon Icon(const std::function<QPixmap(qreal)>& draw) {
+    QIcon icon;
+    QList<qreal> ratios = {1.0, 1.5, 2.0};
+    if (!ratios.contains(Ratio()))
+        ratios << Ratio();
+    for (qreal ratio : ratios)
+        icon.addPixmap(draw(ratio));
+    return icon;
 }
 
 // A round badge with a mark inside.
@@ -92,10 +120,11 @@ QPixmap Make(int index) {
 } // namespace
 
 QPixmap Info(int index) {
-    static QHash<int, QPixmap> cache;
-    auto it = cache.find(index);
+    static QHash<qint64, QPixmap> cache;
+    const qint64 key = Key(index, Ratio());
+    auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(index, Make(index));
+        it = cache.insert(key, Make(index));
     return it.value();
 }
 
@@ -116,50 +145,81 @@ int LevelIndex(int level) {
     }
 }
 
+QString LevelMeaning(int level) {
+    switch (level) {
+    case 2:
+        return QStringLiteral("«ё» почти наверняка");
+    case 1:
+        return QStringLiteral("скорее «ё»");
+    case 0:
+        return QStringLiteral("неизвестно: решает человек");
+    case -1:
+        return QStringLiteral("скорее «е»");
+    case -2:
+        return QStringLiteral("«е» почти наверняка");
+    case kLevelUnambiguous:
+        return QStringLiteral("всегда «ё»");
+    default:
+        return QStringLiteral("без оценки");
+    }
+}
+
+QString Legend() {
+    QStringList lines;
+    for (int level : {2, 1, 0, -1, -2, kLevelUnambiguous})
+        lines << LevelMeaning(level);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QPixmap RowIcon(int level, bool unique) {
-    static QHash<int, QPixmap> cache;
-    const int key = unique ? 100000 + level : level;
+    static QHash<qint64, QPixmap> cache;
+    const qint64 key = Key(unique ? 100000 + level : level, Ratio());
     auto it = cache.find(key);
     if (it != cache.end())
         return it.value();
     const int rating = unique ? (level == kLevelUnambiguous ? 11 : -1) : LevelIndex(level);
     const QPixmap state = Info(unique ? 5 : 6);
-    QPixmap pm = Blank(state.width() + 2 + kSize, kSize);
+    const int stateWidth = qRound(state.deviceIndependentSize().width());
+    QPixmap pm = Blank(stateWidth + 2 + kSize, kSize);
     QPainter p(&pm);
     p.drawPixmap(0, 0, state);
     if (rating >= 0)
-        p.drawPixmap(state.width() + 2, 0, Info(rating));
+        p.drawPixmap(stateWidth + 2, 0, Info(rating));
     p.end();
     return cache.insert(key, pm).value();
 }
 
 QIcon RuleCount(bool allRules) {
-    QPixmap pm = Blank(20, 20);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x5A, 0x82, 0xB4);
-    p.setPen(QPen(ink, 1));
-    p.setBrush(QColor(0xE8, 0xF0, 0xFA));
-    const int n = allRules ? 3 : 1;
-    for (int i = 0; i < n; ++i)
-        p.drawRoundedRect(QRectF(3.5 + i * 2, 4.5 + i * 3, 11, 6), 1.5, 1.5);
-    p.end();
-    return QIcon(pm);
+    return Icon([allRules](qreal ratio) {
+        QPixmap pm = Blank(20, 20, ratio);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink(0x5A, 0x82, 0xB4);
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0xE8, 0xF0, 0xFA));
+        const int n = allRules ? 3 : 1;
+        for (int i = 0; i < n; ++i)
+            p.drawRoundedRect(QRectF(3.5 + i * 2, 4.5 + i * 3, 11, 6), 1.5, 1.5);
+        p.end();
+        return pm;
+    });
 }
 
 QIcon ShowPrevious(bool on) {
-    QPixmap pm = Blank(14, 14);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = on ? QColor(0x2E, 0x6E, 0xC8) : QColor(0xA0, 0xA0, 0xA0);
-    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // An arrow pointing up at a line: "show the line before".
-    p.drawLine(QPointF(2, 2.5), QPointF(12, 2.5));
-    p.drawLine(QPointF(7, 12), QPointF(7, 5.5));
-    p.drawLine(QPointF(4, 8.5), QPointF(7, 5.5));
-    p.drawLine(QPointF(10, 8.5), QPointF(7, 5.5));
-    p.end();
-    return QIcon(pm);
+    return Icon([on](qreal ratio) {
+        QPixmap pm = Blank(14, 14, ratio);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = on ? QColor(0x2E, 0x6E, 0xC8) : QColor(0xA0, 0xA0, 0xA0);
+        p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // An arrow pointing up at a line: "show the line before".
+        p.drawLine(QPointF(2, 2.5), QPointF(12, 2.5));
+        p.drawLine(QPointF(7, 12), QPointF(7, 5.5));
+        p.drawLine(QPointF(4, 8.5), QPointF(7, 5.5));
+        p.drawLine(QPointF(10, 8.5), QPointF(7, 5.5));
+        p.end();
+        return pm;
+    });
 }
 
 } // namespace InfoIcons

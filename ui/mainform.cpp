@@ -18,9 +18,12 @@
 #include "ui/candidatedelegate.h"
 #include "ui/candidatelistmodel.h"
 #include "ui/candidatetreeview.h"
+#include "ui/filedialogview.h"
+#include "ui/manual.h"
 #include "ui/optionsform.h"
 #include "ui/regexinfoform.h"
 #include "ui/saveasdialog.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +47,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -52,8 +56,12 @@
 namespace {
 
 const char* const kNoDocument = "нет открытых документов";
-// The program's web site ("Сайт программы").
-const char* const kSiteAddress = "https://tarv.example.org/";
+
+// The window's own keys by the physical key: the Latin letter, or the Russian letter on the same key.
+bool IsKey(const QKeyEvent* key, Qt::Key latin, char16_t russianUpper) {
+    const int k = key->key();
+    return k == latin || k == russianUpper || k == QChar(russianUpper).toLower().unicode();
+}
 
 } // namespace
 
@@ -79,6 +87,10 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     layout->addWidget(CreateEntriesPanel(), 1);
     setCentralWidget(central);
     CreateStatusBar();
+    // Tab goes down the control panel, then to the list and the sentence below it.
+    QWidget::setTabOrder(fPanel->LastInTabOrder(), vst_Main);
+    QWidget::setTabOrder(vst_Main, fDetails->mem_EntryDetails);
+    QWidget::setTabOrder(fDetails->mem_EntryDetails, fDetails->img_ShowPrevious);
 
     fRegExInfo = new Tfrm_RegExInfo(this);
 
@@ -111,10 +123,13 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
             SyncWithSource();
     });
 
-    // Geometry, then the search options.
+    // Geometry, fitted to the screen it opens on (a size saved on a larger screen, or at a smaller
+    // scale, would reach past its edges), then the search options.
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
                                                           : QSize(1024, 768);
-    setGeometry(TDSettingsFile::MainFormGeometry(fSettings, screen, frameGeometry().size()));
+    const QRect saved = TDSettingsFile::MainFormGeometry(fSettings, screen, frameGeometry().size());
+    setGeometry(WindowPlacement::FitToScreen(saved, WindowPlacement::FrameMargins(this),
+                                             WindowPlacement::AvailableArea(saved)));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);
 
     UpdateStatusBar();
@@ -140,18 +155,20 @@ TMainForm::~TMainForm() {
 // Commands and menus
 
 void TMainForm::CreateActions() {
-    act_FileOpen = new QAction(QStringLiteral("Открыть"), this);
+    act_FileOpen = new QAction(QStringLiteral("&Открыть"), this);
     act_FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     act_FileOpen->setStatusTip(QStringLiteral("открыть документ"));
     connect(act_FileOpen, &QAction::triggered, this, [this] {
-        const QString name =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), fLastFolderOpened,
-                                         fSession->Source().OpenFilters().join(QStringLiteral(";;")));
+        TDFileChoice choice;
+        choice.Title = QStringLiteral("Открыть");
+        choice.Folder = fLastFolderOpened;
+        choice.Filters = fSession->Source().OpenFilters();
+        const QString name = ChooseFile(choice);
         if (!name.isEmpty())
             FileOpen(name);
     });
 
-    act_FileSave = new QAction(QStringLiteral("Сохранить как..."), this);
+    act_FileSave = new QAction(QStringLiteral("Сохранить &как..."), this);
     act_FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     act_FileSave->setStatusTip(QStringLiteral("сохранить документ с «ё» в новый файл"));
     act_FileSave->setEnabled(false); // enabled while a document is open in file mode
@@ -159,19 +176,19 @@ void TMainForm::CreateActions() {
 
     // In file mode the lists keep each occurrence's place, so a review can be saved, and loaded again
     // over the same document; elsewhere the commands stay out of the menu.
-    act_ListOpen = new QAction(QStringLiteral("Открыть список замен"), this);
+    act_ListOpen = new QAction(QStringLiteral("Открыть &список замен"), this);
     act_ListOpen->setStatusTip(QStringLiteral("загрузить список замен"));
     connect(act_ListOpen, &QAction::triggered, this, &TMainForm::act_FileLoadDataExecute);
-    act_ListSave = new QAction(QStringLiteral("Сохранить список замен"), this);
+    act_ListSave = new QAction(QStringLiteral("Сохранить список &замен"), this);
     act_ListSave->setStatusTip(QStringLiteral("сохранить список замен"));
     act_ListSave->setEnabled(false); // enabled while the list holds word forms
     connect(act_ListSave, &QAction::triggered, this, &TMainForm::act_FileSaveDataExecute);
-    act_OpenTest = new QAction(QStringLiteral("Открыть test.fb2"), this);
+    act_OpenTest = new QAction(QStringLiteral("Открыть &test.fb2"), this);
     connect(act_OpenTest, &QAction::triggered, this, [this] {
         FileOpen(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("test.fb2")));
     });
 
-    act_Exit = new QAction(QStringLiteral("Выход"), this);
+    act_Exit = new QAction(QStringLiteral("В&ыход"), this);
     act_Exit->setStatusTip(QStringLiteral("Выход из программы"));
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
 
@@ -184,22 +201,22 @@ void TMainForm::CreateActions() {
     act_StopAnalyze->setVisible(false);
     connect(act_StopAnalyze, &QAction::triggered, this, &TMainForm::StopAnalysis);
 
-    act_ReplaceE = new QAction(QStringLiteral("Заменить "), this);
+    act_ReplaceE = new QAction(QStringLiteral("&Заменить "), this);
     act_ReplaceE->setStatusTip(QStringLiteral("Замена отмеченных вхождений"));
     act_ReplaceE->setEnabled(false); // enabled while the list holds word forms
     connect(act_ReplaceE, &QAction::triggered, this, &TMainForm::act_ReplaceEExecute);
-    act_Options = new QAction(QStringLiteral("Настройки"), this);
+    act_Options = new QAction(QStringLiteral("Н&астройки"), this);
     act_Options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(act_Options, &QAction::triggered, this, &TMainForm::act_OptionsExecute);
 
-    act_ListSortWordsByName = new QAction(QStringLiteral("по слову"), this);
+    act_ListSortWordsByName = new QAction(QStringLiteral("по &слову"), this);
     connect(act_ListSortWordsByName, &QAction::triggered, this, [this] {
         WhenIdle([this] {
             fSession->SortWords(1);
             RefreshList(false);
         });
     });
-    act_SortWordsByEntriesCount = new QAction(QStringLiteral("по числу словоформ"), this);
+    act_SortWordsByEntriesCount = new QAction(QStringLiteral("по &числу словоформ"), this);
     connect(act_SortWordsByEntriesCount, &QAction::triggered, this, [this] {
         WhenIdle([this] {
             fSession->SortWords(2);
@@ -212,18 +229,18 @@ void TMainForm::CreateActions() {
     act_FilterClear = new QAction(QStringLiteral("Отмена"), this);
     act_FilterClear->setStatusTip(QStringLiteral("Отмена фильтрации"));
     connect(act_FilterClear, &QAction::triggered, this, &TMainForm::act_FilterClearExecute);
-    act_ListExpandAll = new QAction(QStringLiteral("Раскрыть все вхождения"), this);
+    act_ListExpandAll = new QAction(QStringLiteral("&Раскрыть все вхождения"), this);
     connect(act_ListExpandAll, &QAction::triggered, this, [this] { ExpandAll(true); });
-    act_ListCollapseAll = new QAction(QStringLiteral("Свернуть все вхождения"), this);
+    act_ListCollapseAll = new QAction(QStringLiteral("Св&ернуть все вхождения"), this);
     connect(act_ListCollapseAll, &QAction::triggered, this, [this] { ExpandAll(false); });
-    act_ListAgreeWithSuggestion = new QAction(QStringLiteral("Согласиться с предложенным"), this);
+    act_ListAgreeWithSuggestion = new QAction(QStringLiteral("Со&гласиться с предложенным"), this);
     act_ListAgreeWithSuggestion->setStatusTip(QStringLiteral("Согласиться с предложенным вариантом замены"));
     connect(act_ListAgreeWithSuggestion, &QAction::triggered, this,
             &TMainForm::act_ListAgreeWithSuggestionExecute);
-    act_ListClear = new QAction(QStringLiteral("Очистить"), this);
+    act_ListClear = new QAction(QStringLiteral("&Очистить"), this);
     act_ListClear->setStatusTip(QStringLiteral("Очистить список"));
     connect(act_ListClear, &QAction::triggered, this, [this] { act_ListClearExecute(true); });
-    act_SaveDuals = new QAction(QStringLiteral("Сохранить неоднозначные"), this);
+    act_SaveDuals = new QAction(QStringLiteral("Сохранить &неоднозначные"), this);
     connect(act_SaveDuals, &QAction::triggered, this, &TMainForm::act_ListExportDualsExecute);
     act_FindCustomTextAgain = new QAction(QStringLiteral("Найти снова"), this);
     act_FindCustomTextAgain->setStatusTip(QStringLiteral("найти выделенный текст в документе Word"));
@@ -231,12 +248,15 @@ void TMainForm::CreateActions() {
     act_FindCustomTextAgain->setEnabled(false);
     connect(act_FindCustomTextAgain, &QAction::triggered, this, &TMainForm::act_FindCustomTextAgainExecute);
 
-    act_RegExInfo = new QAction(QStringLiteral("RegEx информация"), this);
+    act_RegExInfo = new QAction(QStringLiteral("RegEx &информация"), this);
+    act_RegExInfo->setStatusTip(QStringLiteral("правила, по которым оценено выбранное вхождение (R)"));
     connect(act_RegExInfo, &QAction::triggered, this, &TMainForm::RegEx2Click);
-    act_Site = new QAction(QStringLiteral("Сайт программы"), this);
-    connect(act_Site, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kSiteAddress))); });
-    act_About = new QAction(QStringLiteral("О программе"), this);
+    // The program has no web site of its own: its manual lies beside it.
+    act_Site = new QAction(QStringLiteral("&Сайт программы"), this);
+    act_Site->setShortcut(QKeySequence(Qt::Key_F1));
+    act_Site->setStatusTip(QStringLiteral("руководство пользователя"));
+    connect(act_Site, &QAction::triggered, this, &TMainForm::act_SiteExecute);
+    act_About = new QAction(QStringLiteral("&О программе"), this);
     connect(act_About, &QAction::triggered, this, &TMainForm::act_AboutExecute);
 
     const bool developer = fEnv.UserName == QLatin1String("Developer");
@@ -245,7 +265,7 @@ void TMainForm::CreateActions() {
 }
 
 void TMainForm::CreateMenus() {
-    mni_File = menuBar()->addMenu(QStringLiteral("Файл"));
+    mni_File = menuBar()->addMenu(QStringLiteral("&Файл"));
     mni_File->addAction(act_FileOpen);
     mni_File->addAction(act_FileSave);
     mni_File->addAction(act_ListOpen);
@@ -253,10 +273,10 @@ void TMainForm::CreateMenus() {
     mni_File->addAction(act_OpenTest);
     mni_File->addSeparator();
     mni_File->addAction(act_Exit);
-    mni_Recent = new QMenu(QStringLiteral("Недавние документы"), this);
+    mni_Recent = new QMenu(QStringLiteral("&Недавние документы"), this);
 
-    QMenu* text = menuBar()->addMenu(QStringLiteral("Текст"));
-    auto* find = new QAction(QStringLiteral("Найти"), this);
+    QMenu* text = menuBar()->addMenu(QStringLiteral("&Текст"));
+    auto* find = new QAction(QStringLiteral("&Найти"), this);
     find->setShortcut(act_FindAll->shortcut());
     find->setShortcutContext(Qt::WidgetShortcut); // the shortcut itself belongs to act_FindAll
     connect(find, &QAction::triggered, this, &TMainForm::act_FindAllExecute);
@@ -264,8 +284,8 @@ void TMainForm::CreateMenus() {
     text->addAction(act_ReplaceE);
     text->addAction(act_Options);
 
-    QMenu* list = menuBar()->addMenu(QStringLiteral("Список"));
-    QMenu* sort = list->addMenu(QStringLiteral("Сортировать"));
+    QMenu* list = menuBar()->addMenu(QStringLiteral("&Список"));
+    QMenu* sort = list->addMenu(QStringLiteral("&Сортировать"));
     sort->addAction(act_ListSortWordsByName);
     sort->addAction(act_SortWordsByEntriesCount);
     list->addAction(act_ListExpandAll);
@@ -275,12 +295,13 @@ void TMainForm::CreateMenus() {
     list->addAction(act_ListClear);
     list->addAction(act_SaveDuals);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Помощь"));
     help->addAction(act_RegExInfo);
     help->addAction(act_Site);
     help->addAction(act_About);
     addAction(act_FindAll);
     addAction(act_FindCustomTextAgain);
+    addAction(act_Site);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,15 +326,30 @@ QWidget* TMainForm::CreateEntriesPanel() {
     connect(vst_Main->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
     connect(fListDelegate, &TDCandidateDelegate::IconClicked, this, &TMainForm::OnIconClicked);
-    // The popup menu of the list: decisions for the selected rows.
+    // The popup menu of the list: decisions for the selected rows, with keys that work in the list.
     ppm_MainVST = new QMenu(vst_Main);
-    const QList<QPair<QString, int>> decisions = {{QStringLiteral("Заменять"), 1},
-                                                  {QStringLiteral("Не заменять"), -1},
-                                                  {QStringLiteral("Согласиться с предложенным"), 0}};
-    for (const auto& [caption, tag] : decisions) {
-        QAction* a = ppm_MainVST->addAction(caption);
-        a->setData(tag);
-        connect(a, &QAction::triggered, this, [this, tag = tag] { act_ListChangeCheckStateExecute(tag); });
+    struct Decision {
+        const char* Name;
+        QString Caption;
+        int Tag;
+        QList<QKeySequence> Keys;
+    };
+    const Decision decisions[] = {
+        {"mni_Replace", QStringLiteral("&Заменять"), 1, {QKeySequence(Qt::Key_Insert)}},
+        {"mni_NotReplace", QStringLiteral("&Не заменять"), -1, {QKeySequence(Qt::Key_Delete)}},
+        {"mni_AgreeWithSugst",
+         QStringLiteral("&Согласиться с предложенным"),
+         0,
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}}};
+    for (const Decision& d : decisions) {
+        QAction* a = ppm_MainVST->addAction(d.Caption);
+        a->setObjectName(QString::fromLatin1(d.Name));
+        a->setData(d.Tag);
+        a->setShortcuts(d.Keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        vst_Main->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tag = d.Tag] { act_ListChangeCheckStateExecute(tag); });
     }
     connect(vst_Main, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ppm_MainVST->popup(vst_Main->viewport()->mapToGlobal(pos)); });
@@ -424,7 +460,7 @@ bool TMainForm::FileOpen(const QString& fileName) {
         return false;
     }
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
-    if (!ConfirmDropChanges(QStringLiteral("Открыть другой документ без сохранения?")))
+    if (!ConfirmDropChanges(QStringLiteral("открытием другого документа")))
         return false;
     if (!RunReported([&] {
             fSession->OpenDocument(absolute, [](qint64, qint64) { QCoreApplication::processEvents(); });
@@ -723,23 +759,39 @@ bool TMainForm::RunReported(const std::function<void()>& work) {
     return false;
 }
 
-int TMainForm::ShowMessage(int icon, const QString& text, int buttons) {
+int TMainForm::ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions) {
     fLastMessage = text;
+    fLastMessageButtons = buttons;
     if (fMessageBoxAnswer >= 0)
         return fMessageBoxAnswer;
     QMessageBox box(QMessageBox::Icon(icon), windowTitle(), text, QMessageBox::StandardButtons(buttons),
                     this);
-    box.adjustSize();
+    // The buttons speak Russian whether or not Qt's translations are installed.
+    static const QMap<int, QString> russian = {{QMessageBox::Ok, QStringLiteral("ОК")},
+                                               {QMessageBox::Cancel, QStringLiteral("Отмена")},
+                                               {QMessageBox::Yes, QStringLiteral("Да")},
+                                               {QMessageBox::No, QStringLiteral("Нет")},
+                                               {QMessageBox::Save, QStringLiteral("Сохранить")},
+                                               {QMessageBox::Discard, QStringLiteral("Не сохранять")}};
+    for (QAbstractButton* button : box.buttons()) {
+        const int which = box.standardButton(button);
+        if (captions.contains(which))
+            button->setText(captions.value(which));
+        else if (russian.contains(which))
+            button->setText(russian.value(which));
+    }
+    if (buttons & QMessageBox::Cancel)
+        box.setEscapeButton(QMessageBox::Cancel);
     if (isVisible()) {
-        // Centred across, a quarter of the height difference down, kept on the screen.
-        const QRect main = frameGeometry();
-        const QSize size = box.sizeHint();
-        int left = main.left() + (main.width() - size.width()) / 2;
-        int top = main.top() + ((main.height() - size.height()) / 2) / 2;
-        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 4096, 4096);
-        left = qMax(0, qMin(left, screen.right() - size.width()));
-        top = qMax(0, qMin(top, screen.bottom() - size.height()));
-        box.move(left, top);
+        // Centred across, a quarter of the height difference down, kept on the screen: placed before it
+        // shows, and again once it has its final size.
+        auto place = [this, &box](const QSize& size) {
+            const QRect main = frameGeometry();
+            box.move(WindowPlacement::OverWindow(main, size, WindowPlacement::AvailableArea(main)));
+        };
+        box.adjustSize();
+        place(box.sizeHint());
+        QTimer::singleShot(0, &box, [&box, place] { place(box.frameGeometry().size()); });
     }
     return box.exec();
 }
@@ -754,17 +806,20 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         // A key event travels up the parents; act once, where it starts.
         const bool first = focus ? target == focus : target == this;
         if (!key->isAutoRepeat() && first) {
-            switch (key->key()) {
-            case Qt::Key_Escape:
-                StopAnalysis();
-                return false;
-            case Qt::Key_P:
+            // P and R are the physical keys: in the Russian layout they give З and К.
+            if (IsKey(key, Qt::Key_P, u'З')) {
                 if (!editing)
                     ToggleShowPrevious();
                 return false;
-            case Qt::Key_R:
+            }
+            if (IsKey(key, Qt::Key_R, u'К')) {
                 if (!editing)
                     act_RegExInfo->trigger();
+                return false;
+            }
+            switch (key->key()) {
+            case Qt::Key_Escape:
+                StopAnalysis();
                 return false;
             case Qt::Key_F3:
                 if (act_FindCustomTextAgain->isEnabled())
@@ -789,37 +844,124 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         WhenIdle([this] { close(); });
         return;
     }
-    if (!ConfirmDropChanges(QStringLiteral("Закрыть программу без сохранения?"))) {
+    if (!ConfirmDropChanges(QStringLiteral("закрытием программы"))) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
 }
 
-bool TMainForm::ConfirmDropChanges(const QString& question) {
-    if (!fSession->DocumentChanged())
+namespace {
+
+// What the user chose in a question before unsaved work would be dropped. A box closed with Esc or
+// its close box answers Cancel: stay.
+enum class TDKeepWork { Save, Drop, Stay };
+
+TDKeepWork KeepWorkAnswer(int button) {
+    switch (button) {
+    case QMessageBox::Save:
+        return TDKeepWork::Save;
+    case QMessageBox::Cancel:
+    case QMessageBox::No:
+    case QMessageBox::Abort:
+        return TDKeepWork::Stay;
+    default:
+        return TDKeepWork::Drop;
+    }
+}
+
+} // namespace
+
+bool TMainForm::ConfirmDropChanges(const QString& before) {
+    // Replacements that no "Сохранить как..." has written.
+    if (fSession->DocumentChanged()) {
+        const bool canSave = act_FileSave->isEnabled();
+        const int answer = ShowMessage(
+            QMessageBox::Question,
+            QStringLiteral(
+                "В документе «%1» сделаны замены, но он не сохранён (команда «Сохранить как...»). ")
+                    .arg(QFileInfo(fSession->Source().FileName()).fileName()) +
+                (canSave ? QStringLiteral("Сохранить его перед %1?").arg(before)
+                         : QStringLiteral("Продолжить без сохранения?")),
+            (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard |
+                QMessageBox::Cancel,
+            {{QMessageBox::Save, QStringLiteral("Сохранить как...")},
+             {QMessageBox::Discard, QStringLiteral("Не сохранять")},
+             {QMessageBox::Cancel, QStringLiteral("Отмена")}});
+        switch (KeepWorkAnswer(answer)) {
+        case TDKeepWork::Stay:
+            return false;
+        case TDKeepWork::Save:
+            act_FileSaveExecute();
+            if (fSession->DocumentChanged())
+                return false; // not saved: nothing is dropped
+            break;
+        case TDKeepWork::Drop:
+            break;
+        }
+    }
+    return ConfirmDropDecisions(before);
+}
+
+bool TMainForm::ConfirmDropDecisions(const QString& before) {
+    // Decisions that no replacement list holds.
+    if (!fSession->NeedToSave() || fSession->Words2Replace().Count() == 0)
         return true;
-    return ShowMessage(
-               QMessageBox::Question,
-               QStringLiteral("В документе «%1» сделаны замены, но он не сохранён (команда «Сохранить "
-                              "как...»). ")
-                       .arg(QFileInfo(fSession->Source().FileName()).fileName()) +
-                   question,
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool canSave = act_ListSave->isVisible() && act_ListSave->isEnabled();
+    const int answer = ShowMessage(
+        QMessageBox::Question,
+        QStringLiteral("Решения по списку замен не сохранены. ") +
+            (canSave ? QStringLiteral("Сохранить список замен перед %1?").arg(before)
+                     : QStringLiteral("Продолжить без сохранения?")),
+        (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard | QMessageBox::Cancel,
+        {{QMessageBox::Save, QStringLiteral("Сохранить список замен...")},
+         {QMessageBox::Discard, QStringLiteral("Не сохранять")},
+         {QMessageBox::Cancel, QStringLiteral("Отмена")}});
+    switch (KeepWorkAnswer(answer)) {
+    case TDKeepWork::Stay:
+        return false;
+    case TDKeepWork::Save:
+        return act_FileSaveDataExecute(); // goes on only when the list was written
+    case TDKeepWork::Drop:
+        break;
+    }
+    return true;
 }
 
 void TMainForm::RegEx2Click() {
     DockRegExInfo();
     fRegExInfo->show();
+    // Once shown its frame is known: place it again with it.
+    DockRegExInfo();
 }
 
 void TMainForm::DockRegExInfo() {
-    // The rule window follows the main window: same left and width, 10 pixels below it.
+    // The rule window follows the main window: as wide as it, below it when there is room, else above
+    // or beside it, always on the screen.
     if (fDestroying || !fRegExInfo)
         return;
     const QRect frame = frameGeometry();
-    fRegExInfo->setGeometry(frame.left(), frame.top() + frame.height() + 10, frame.width(),
-                            fRegExInfo->height());
+    const QMargins margins = WindowPlacement::FrameMargins(fRegExInfo, this);
+    const QSize size(frame.width(), fRegExInfo->height() + margins.top() + margins.bottom());
+    const QRect placed =
+        WindowPlacement::BesideWindow(frame, size, WindowPlacement::AvailableArea(frame), 10);
+    fRegExInfo->setGeometry(placed.marginsRemoved(margins));
+}
+
+void TMainForm::act_SiteExecute() {
+    const QString manual = ManualFileName(QCoreApplication::applicationDirPath());
+    if (manual.isEmpty()) {
+        ShowMessage(
+            QMessageBox::Warning,
+            QStringLiteral("Руководство не найдено: файл «tarv.html» должен лежать рядом с программой."),
+            QMessageBox::Ok);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        ShowMessage(QMessageBox::Warning,
+                    QStringLiteral("Не удалось открыть руководство «%1» в браузере.")
+                        .arg(QDir::toNativeSeparators(manual)),
+                    QMessageBox::Ok);
 }
 
 void TMainForm::moveEvent(QMoveEvent* event) {
@@ -1037,7 +1179,7 @@ void TMainForm::act_OptionsExecute() {
 }
 
 void TMainForm::act_AboutExecute() {
-    TAboutForm about(this);
+    TAboutForm about(ManualFileName(QCoreApplication::applicationDirPath()), this);
     about.exec();
 }
 
@@ -1052,6 +1194,7 @@ QString TMainForm::ChooseFile(const TDFileChoice& choice) {
     dialog.setFileMode(choice.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!choice.FileName.isEmpty())
         dialog.selectFile(choice.FileName);
+    FitFileDialogColumns(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -1080,9 +1223,9 @@ const QStringList& ListFilters() {
 
 } // namespace
 
-void TMainForm::act_FileSaveDataExecute() {
+bool TMainForm::act_FileSaveDataExecute() {
     if (fSession->Words2Replace().Count() == 0)
-        return;
+        return false;
     TDFileChoice choice;
     choice.Save = true;
     choice.Title = QStringLiteral("Список замен: сохранение.");
@@ -1094,13 +1237,14 @@ void TMainForm::act_FileSaveDataExecute() {
         choice.Folder = DocumentsFolder();
     const QString chosen = ChooseFile(choice);
     if (chosen.isEmpty())
-        return;
+        return false;
     const QString fileName = SaveFileName(chosen, QStringLiteral(".wtr"));
     fSettings.LastOpenedWTRFolder = QFileInfo(fileName).absolutePath();
     repaint();
     if (!RunReported([&] { fSession->SaveList(fileName); }))
-        return;
+        return false;
     fStatus->SetInfo(QStringLiteral("список замен сохранён: %1").arg(QFileInfo(fileName).fileName()));
+    return true;
 }
 
 void TMainForm::act_FileLoadDataExecute() {
@@ -1130,11 +1274,7 @@ bool TMainForm::WTRFileOpen(const QString& fileName) {
         WhenIdle([this, fileName] { WTRFileOpen(fileName); });
         return false;
     }
-    if (fSession->NeedToSave() && fSession->Words2Replace().Count() > 0 &&
-        ShowMessage(QMessageBox::Question,
-                    QStringLiteral("Решения по текущему списку замен не сохранены. Заменить его загружаемым "
-                                   "списком?"),
-                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ConfirmDropDecisions(QStringLiteral("загрузкой другого списка")))
         return false;
     repaint();
     QCoreApplication::processEvents();

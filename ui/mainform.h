@@ -11,6 +11,7 @@
 #include "review/reviewsession.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 
@@ -86,12 +87,14 @@ public:
     // The text of the last statistics message.
     const QString& LastRunMessage() const { return fLastRunMessage; }
 
-    // Shows a message box over the window (placed a quarter of the height difference from the top).
-    // In tests, SetMessageBoxAnswer makes every box answer at once.
-    int ShowMessage(int icon, const QString& text, int buttons);
+    // Shows a message box over the window (centred across, a quarter of the height difference from
+    // the top), its buttons in Russian; captions replace the texts of some buttons. In tests,
+    // SetMessageBoxAnswer makes every box answer at once (-1: the boxes are shown).
+    int ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions = {});
     void SetMessageBoxAnswer(int answer) { fMessageBoxAnswer = answer; }
-    // The text of the last message box shown.
+    // The text and the buttons of the last message box shown.
     const QString& LastMessage() const { return fLastMessage; }
+    int LastMessageButtons() const { return fLastMessageButtons; }
 
     // The sort commands, by tag: word forms 1 "слову", 2 "числу слов"; occurrences 1 "правилу", 2
     // "контексту".
@@ -131,6 +134,8 @@ public:
     const TDUserDictionaries& UserDictionaries() const { return fUserDictionaries; }
     // "О программе".
     void act_AboutExecute();
+    // "Сайт программы" (F1): the manual beside the program, in the browser.
+    void act_SiteExecute();
 
     // A file to choose: what the window asks of a file dialog.
     struct TDFileChoice {
@@ -145,9 +150,9 @@ public:
     std::function<QString(const TDFileChoice&)> ChooseFileHook;
 
     // The replacement lists: "Сохранить список замен" writes the review with each occurrence's place in
-    // the document; "Открыть список замен" asks for a list and reads it (WTRFileOpen); WTRFileOpen reads
-    // a list into the review, replacing it, and returns whether it did.
-    void act_FileSaveDataExecute();
+    // the document (true when it did); "Открыть список замен" asks for a list and reads it (WTRFileOpen);
+    // WTRFileOpen reads a list into the review, replacing it, and returns whether it did.
+    bool act_FileSaveDataExecute();
     void act_FileLoadDataExecute();
     bool WTRFileOpen(const QString& fileName);
     // "Сохранить неоднозначные" (developer): the ambiguous occurrences as a tab-separated text file.
@@ -180,8 +185,12 @@ private:
     // Runs work under the wait cursor; a TDError it throws is shown as a warning. True when it ran
     // through.
     bool RunReported(const std::function<void()>& work);
-    // Asks before replacements not yet saved are dropped; true to go on.
-    bool ConfirmDropChanges(const QString& question);
+    // Asks before replacements that no document file holds, then decisions that no list holds, are
+    // dropped (before: what would drop them, "закрытием программы"): save, drop or stay. True to go on:
+    // nothing unsaved, dropped, or saved.
+    bool ConfirmDropChanges(const QString& before);
+    // The same for the decisions alone.
+    bool ConfirmDropDecisions(const QString& before);
     QString ListNameOfDocument() const;
     // "Сохранить как..." for a host document: a new file of its own type.
     void SaveHostDocument();
@@ -221,6 +230,7 @@ private:
     int fMessageBoxAnswer = -1;
     QString fLastRunMessage;
     QString fLastMessage;
+    int fLastMessageButtons = 0;
     Tfrm_RegExInfo* fRegExInfo = nullptr;
     void DockRegExInfo();
     void UpdateReplaceAction();

@@ -14,7 +14,10 @@ TDMainStatusBar::TDMainStatusBar(QWidget* parent) : QStatusBar(parent) {
         l->setMinimumWidth(36);
         return l;
     };
-    addWidget(new QLabel(QStringLiteral("слова:"), this));
+    auto* words = new QLabel(QStringLiteral("слова:"), this);
+    words->setToolTip(QStringLiteral("вхождения в списке (после фильтра), из них ещё не решённые, "
+                                     "[всего найдено]"));
+    addWidget(words);
     lbl_WordsInList =
         label(QStringLiteral("lbl_WordsInList"), QStringLiteral("количество словоформ в списке"));
     lbl_WordsNotChecked =
@@ -69,8 +72,14 @@ void TDMainStatusBar::SetInfo(const QString& text) {
 
 void TDMainStatusBar::ShowDocumentType(TDFileType type, TDFileEncoding encoding) {
     img_FB2->setVisible(type == ftFB2);
-    if (type == ftFB2 || type == ftXML || type == ftTXT)
-        lbl_Encoding->setText(encoding == feUTF8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1251"));
+    // Every document shows its own encoding, or none: never the one of the document before.
+    const bool textual = type == ftFB2 || type == ftXML || type == ftTXT || type == ftHtml;
+    if (textual && encoding == feUTF8)
+        lbl_Encoding->setText(QStringLiteral("UTF-8"));
+    else if (textual && encoding == feWin1251)
+        lbl_Encoding->setText(QStringLiteral("windows-1251"));
+    else
+        lbl_Encoding->clear();
 }
 
 void TDMainStatusBar::ShowPages(int current, int total) {

@@ -24,7 +24,7 @@ public:
     void ShowPages(int current, int total);
     // The line of information.
     void SetInfo(const QString& text);
-    // The FB2 mark and the encoding of a file-mode document.
+    // The FB2 mark and the encoding of a file-mode document (blank when the type has none).
     void ShowDocumentType(TDFileType type, TDFileEncoding encoding);
 
     QLabel* lbl_WordsInList = nullptr;

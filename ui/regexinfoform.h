@@ -7,7 +7,7 @@ class TDContextEntry;
 class TDContextRegs;
 
 // The rule window "RegEx": which context rules rated the focused occurrence, with the rating each
-// gives and its pattern.
+// gives, its explanation from the rule file (on a line of its own above the pattern) and its pattern.
 class Tfrm_RegExInfo : public QWidget {
     Q_OBJECT
 public:
@@ -19,8 +19,10 @@ public:
     void Clear();
     // A pattern as shown: without its leading and trailing word guards.
     static QString ShownPattern(QString pattern);
+    // What a rating means, as the rating pictures' hints say it.
+    static QString LevelMeaning(int level);
 
     QTextEdit* edt_RegN = nullptr;        // rule numbers
     QTextEdit* edt_RegReplaces = nullptr; // rating images
-    QTextEdit* edt_RegRule = nullptr;     // patterns
+    QTextEdit* edt_RegRule = nullptr;     // explanations and patterns
 };

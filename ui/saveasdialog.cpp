@@ -2,6 +2,7 @@
 
 #include "documents/documentsaving.h"
 #include "documents/filetypes.h"
+#include "ui/filedialogview.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,6 +59,7 @@ TDSaveAsDialog::TDSaveAsDialog(const QString& openedFileName, TDFileType fileTyp
     else if (!openedFileName.isEmpty())
         setDirectory(QFileInfo(openedFileName).absolutePath());
     selectFile(saveName.Name);
+    FitFileDialogColumns(this);
     if (QLineEdit* edit = FileNameEdit())
         connect(edit, &QLineEdit::textChanged, this, &TDSaveAsDialog::DropHiddenSelection);
 

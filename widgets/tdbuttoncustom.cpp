@@ -5,12 +5,16 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -454,6 +458,15 @@ void TDButtonCustom::paintEvent(QPaintEvent*) {
     // Picture at the left, vertically centred.
     if (!fPicture.isNull())
         painter.drawPixmap(5, (h - 1) / 2 - pictureSize.height() / 2, fPicture);
+
+    // The keyboard's place.
+    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void TDButtonCustom::enterEvent(QEnterEvent* event) {
@@ -506,6 +519,32 @@ void TDButtonCustom::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (wasPushed && inside && event->button() == Qt::LeftButton && !fDropDownMenu)
         Q_EMIT clicked();
+}
+
+void TDButtonCustom::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (!isEnabled() || event->isAutoRepeat() ||
+        (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (fDropDownMenu) {
+        if (fDropDownMenuShown == -1)
+            OpenDropDownMenu();
+    } else {
+        Q_EMIT clicked();
+    }
+}
+
+void TDButtonCustom::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TDButtonCustom::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TDButtonCustom::changeEvent(QEvent* event) {

@@ -164,6 +164,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // With a focus policy that takes the keyboard (none by default), Space, Enter and Return click the
+    // button or open its menu, and the focused button shows a focus frame.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The colours to draw with: the painter's when one is assigned and enabled, else the button's own.

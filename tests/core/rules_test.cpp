@@ -178,6 +178,29 @@ TEST(ContextRegs, FileFormat) {
     EXPECT_EQ(regs.Count(), 0);
 }
 
+TEST(ContextRegs, RulesKeepTheCommentsThatExplainThem) {
+    TestFolder dir;
+    TDContextRegs regs;
+    // A «;@» label covers the rule lines below it up to an empty line; other comments explain nothing.
+    regs.LoadFromFile(dir.WriteUtf8(QStringLiteral("r.txt"),
+                                    QStringLiteral(";CONTEXT\n; о файле\n\n"
+                                                   ";@ всё-равно — «всё равно»\n"
+                                                   "всё\tвсе\\s+равно\t2\nнём\tв\\s+нем\t1\n\n"
+                                                   "всё\tвсе\\s+мы\t-2\n"
+                                                   "; о правилах ниже\n"
+                                                   "всё\tвсе\\s+пришли\t-2\n")),
+                      false);
+    const TDContextReg* vsyo = regs.Find(QStringLiteral("всё"));
+    ASSERT_NE(vsyo, nullptr);
+    EXPECT_EQ(vsyo->Notes(), QStringList({QStringLiteral("всё-равно — «всё равно»"), QString(), QString()}));
+    ASSERT_NE(regs.Find(QStringLiteral("нём")), nullptr);
+    EXPECT_EQ(regs.Find(QStringLiteral("нём"))->Notes(),
+              QStringList({QStringLiteral("всё-равно — «всё равно»")}));
+    // Lines added one by one have no explanation unless given one.
+    regs.AddLine(QStringLiteral("осёл\tосел\t1"));
+    EXPECT_EQ(regs.Find(QStringLiteral("осёл"))->Notes(), QStringList({QString()}));
+}
+
 TEST(ContextRegs, LineWithFewerThanTwoTabsIsAConversionError) {
     TDContextRegs regs;
     EXPECT_THROW(regs.AddLine(QStringLiteral("всё\tвсе равно")), TDError);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,31 +65,46 @@ TEST(TAboutFormTest, ShowsNameAndVersion) {
         EXPECT_TRUE(about.lbl_AppVersion->text().contains(shown))
             << about.lbl_AppVersion->text().toStdString();
         EXPECT_EQ(about.lbl_AppDate->text(), QStringLiteral("2026"));
-        EXPECT_EQ(about.lbl_Contact->text(), QString::fromLatin1(TAboutForm::kContactAddress));
+        // The licence of the bundled dictionaries, as shipped beside them.
+        const QString licence = about.mem_Licence->toPlainText();
+        EXPECT_TRUE(licence.startsWith(QStringLiteral("The MIT License"))) << licence.left(80).toStdString();
+        EXPECT_TRUE(licence.contains(QStringLiteral("Denis Seleznev")));
+        EXPECT_TRUE(about.lbl_Dictionaries->text().contains(QStringLiteral("eyo-kernel")));
     }
 }
 
-TEST(TAboutFormTest, ContactLineOpensMail) {
+// The link opens the manual beside the program; no address is made up. Without a manual the link
+// is shown disabled and opens nothing.
+TEST(TAboutFormTest, ManualLinkOpensTheManual) {
     TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    const QString manual = QStringLiteral(TARV_SOURCE_DIR "/data/manual/tarv.html");
     {
-        TAboutForm about;
+        TAboutForm about(manual);
         about.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-        QLabel* contact = about.lbl_Contact;
-        EXPECT_TRUE(contact->font().bold());
-        EXPECT_EQ(contact->cursor().shape(), Qt::PointingHandCursor);
-        EXPECT_EQ(contact->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QTest::mouseMove(contact);
+        QLabel* link = about.lbl_Manual;
+        EXPECT_TRUE(link->isEnabled());
+        EXPECT_TRUE(link->font().bold());
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QTest::mouseMove(link);
         QTest::mouseMove(about.btn_Ok);
-        EXPECT_EQ(contact->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QTest::mouseClick(contact, Qt::LeftButton);
-        // A click elsewhere in the window writes no letter.
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QTest::mouseClick(link, Qt::LeftButton);
+        // A click elsewhere in the window opens nothing.
         QTest::mouseClick(about.lbl_AppDate, Qt::LeftButton);
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    {
+        TAboutForm without{QString()};
+        without.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&without));
+        EXPECT_FALSE(without.lbl_Manual->isEnabled());
+        QTest::mouseClick(without.lbl_Manual, Qt::LeftButton);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.Urls.size(), 1);
-    EXPECT_EQ(catcher.Urls.first(), QUrl(QStringLiteral("mailto:tarv@example.org")));
+    EXPECT_EQ(catcher.Urls.first(), QUrl::fromLocalFile(manual));
 }
 
 TEST(TAboutFormTest, ClosesWithTheButtonOrEsc) {

@@ -114,7 +114,7 @@ TEST(DuringRun, SortingByWordWaitsForTheRunAndFilesEveryOccurrenceRight) {
     w.form->show();
     QAction* byWord = nullptr;
     for (QAction* a : w.form->findChildren<QAction*>()) {
-        if (a->text() == QStringLiteral("по слову"))
+        if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("по слову"))
             byWord = a;
     }
     ASSERT_NE(byWord, nullptr);

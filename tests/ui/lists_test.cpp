@@ -28,7 +28,7 @@ namespace {
 
 QAction* ActionNamed(TMainForm* form, const QString& text) {
     for (QAction* a : form->findChildren<QAction*>()) {
-        if (a->text() == text)
+        if (QString(a->text()).remove(QLatin1Char('&')) == text)
             return a;
     }
     return nullptr;

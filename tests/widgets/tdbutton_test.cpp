@@ -528,3 +528,25 @@ TEST(TDButtonMenu, AButtonDestroyedByItsMenuIsLeftAlone) {
     QApplication::sendEvent(button, &press);
     EXPECT_TRUE(button.isNull());
 }
+
+// A button given a keyboard focus policy (it takes no focus by default) works from the keyboard: Space,
+// Enter and Return click it, or open its menu; other keys, and a disabled button, do nothing.
+TEST(TDButtonKeyboard, SpaceAndEnterClickOrOpenTheMenu) {
+    Window w;
+    EXPECT_EQ(w.button->focusPolicy(), Qt::NoFocus);
+    w.button->setFocusPolicy(Qt::TabFocus);
+    QSignalSpy clicked(w.button, &TDButton::clicked);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+        QTest::keyClick(w.button, key);
+    EXPECT_EQ(clicked.count(), 3);
+    QMenu menu;
+    menu.addAction(QStringLiteral("слову"));
+    w.button->SetDropDownMenu(&menu);
+    MenuWatcher watcher(&menu);
+    QTest::keyClick(w.button, Qt::Key_Space);
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(clicked.count(), 3); // a button with a menu opens it instead of clicking
+    w.button->setEnabled(false);
+    QTest::keyClick(w.button, Qt::Key_Space);
+    EXPECT_EQ(watcher.shown, 1);
+}
