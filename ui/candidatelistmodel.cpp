@@ -1,5 +1,7 @@
 #include "ui/candidatelistmodel.h"
 
+#include "core/decisions.h"
+
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/word2replace.h"
@@ -23,32 +25,12 @@ QString EntryRowWord(const TDContextEntry* e) {
     case cbGrayed:
         break;
     }
-    switch (e->ReplaceLevel()) {
-    case -2:
-    case -1:
-    case 0:
-        return e->TextE();
-    case 1:
-    case 2:
-        return e->TextYo();
-    default:
-        return QString();
-    }
+    // Undecided: the word its rating shows, none for an unambiguous word.
+    return e->ReplaceLevel() == kLevelUnambiguous ? QString() : WordOfLevel(*e);
 }
 
 QString EntryPaintedWord(const TDContextEntry* e) {
-    switch (e->ReplaceLevel()) {
-    case -2:
-    case -1:
-    case 0:
-        return e->TextE();
-    case 1:
-    case 2:
-    case kLevelUnambiguous:
-        return e->TextYo();
-    default:
-        return QString();
-    }
+    return WordOfLevel(*e);
 }
 
 TDCandidateListModel::TDCandidateListModel(QObject* parent) : QAbstractItemModel(parent) {}
