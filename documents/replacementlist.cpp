@@ -38,6 +38,8 @@ QStringList String2Columns(const QString& line, QChar delimiter) {
 
 QString EscapeContext(const QString& text) {
     QString out = text;
+    // A caret of the text is doubled, as Word writes it, so that "^p" of the text stays text.
+    out.replace(QLatin1Char('^'), QLatin1String("^^"));
     out.replace(QLatin1String("\r\n"), QLatin1String("^p"));
     out.replace(QLatin1Char('\r'), QLatin1String("^p"));
     // A lone LF would break the line structure of the file.
@@ -46,8 +48,21 @@ QString EscapeContext(const QString& text) {
 }
 
 QString UnescapeContext(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1String("^p"), QLatin1String("\r"), Qt::CaseInsensitive);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == QLatin1Char('^') && (next == QLatin1Char('p') || next == QLatin1Char('P'))) {
+            out += QLatin1Char('\r');
+            ++i;
+        } else if (c == QLatin1Char('^') && next == QLatin1Char('^')) {
+            out += QLatin1Char('^');
+            ++i;
+        } else {
+            out += c;
+        }
+    }
     return out;
 }
 

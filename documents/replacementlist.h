@@ -24,9 +24,9 @@ class TDWords2Replace;
 // An empty line gives no columns.
 QStringList String2Columns(const QString& line, QChar delimiter);
 
-// A context as stored: every CR LF, then every other CR or LF, becomes "^p".
+// A context as stored: every "^" becomes "^^", then every CR LF, and every other CR or LF, "^p".
 QString EscapeContext(const QString& text);
-// A context as read: every "^p" or "^P" becomes a CR.
+// A context as read, left to right: "^p" or "^P" becomes a CR, "^^" a "^"; any other caret stays.
 QString UnescapeContext(const QString& text);
 
 // The bytes of the list file of words, in the list's order: windows-1251, or UTF-8 with a byte-order

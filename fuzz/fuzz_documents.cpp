@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    const TDTypeChoice choice = kTypes[data[0] % 6];
+    const TDTypeChoice choice = kTypes[(data[0] & 0x0F) % 6];
     const bool withYo = data[0] & 0x10;
     TDDocument doc;
     try {

@@ -75,6 +75,9 @@ TEST(ReplacementList, ContextEscaping) {
         {"a\nb", "a^pb", "a\rb"},
         {"a\r\n\r\nb", "a^p^pb", "a\r\rb"},
         {"plain", "plain", "plain"},
+        // A caret of the text is doubled: "^p" of the text reads back as "^p", not as a line break.
+        {"x^par", "x^^par", "x^par"},
+        {"^^p^", "^^^^p^^", "^^p^"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeContext(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Stored)) << c.Stored;
@@ -82,6 +85,7 @@ TEST(ReplacementList, ContextEscaping) {
             << c.Stored;
     }
     EXPECT_EQ(UnescapeContext(QStringLiteral("x^Py^pz")), QStringLiteral("x\ry\rz"));
+    EXPECT_EQ(UnescapeContext(QStringLiteral("a^b^")), QStringLiteral("a^b^")); // a lone caret of older lists
 }
 
 // A model written and read back: word forms in lower case, decisions, flags, levels and contexts, and
