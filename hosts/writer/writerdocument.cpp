@@ -496,7 +496,6 @@ void TDWriterDocument::WalkBlockLines(Block& b) {
     const Reference<css::text::XTextViewCursor> view = ViewCursor();
     const Reference<css::text::XPageCursor> pages(view, UNO_QUERY_THROW);
     const Reference<css::view::XLineCursor> lines(view, UNO_QUERY_THROW);
-    const Reference<css::view::XViewCursor> moves(view, UNO_QUERY_THROW);
     const QString& text = fStory->Text();
     view->gotoRange(b.Range->getStart(), false);
     qsizetype p = b.Start;
@@ -515,8 +514,27 @@ void TDWriterDocument::WalkBlockLines(Block& b) {
             ++p; // the line ends with a manual line break, which no line shows
         if (p >= end)
             break;
-        moves->goDown(1, false);
+        // The end of a wrapped line is also the start of the next one, shown at the end of this one:
+        // one character on, then back to the start of that line.
+        view->collapseToEnd();
+        view->goRight(1, false);
         lines->gotoStartOfLine(false);
+    }
+}
+
+void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text) {
+    // Text typed behind a character takes that character's formatting; text put in place of it would take
+    // the formatting of the one before it. So the new text goes in behind the old, and the old goes.
+    const Reference<css::text::XTextCursor> old = CursorFor(start, end);
+    const Block& b = fBlocks[size_t(BlockAt(start))];
+    if (!text.isEmpty()) {
+        old->collapseToEnd();
+        b.Text->insertString(Reference<css::text::XTextRange>(old, UNO_QUERY_THROW), ToOU(text), false);
+    }
+    if (end > start) {
+        // The old text still stands where it stood, the new one right behind it.
+        const Reference<css::text::XTextCursor> gone = CursorFor(start, end);
+        gone->setString(rtl::OUString());
     }
 }
 
@@ -545,12 +563,20 @@ void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& tex
             throw TDWordError(QStringLiteral("LibreOffice Writer: вставка знаков абзаца и разрывов строки не "
                                              "поддерживается"));
     }
-    const Reference<css::text::XTextCursor> cursor = CursorFor(a, b);
     ++fListener->Own;
     try {
-        cursor->setString(ToOU(middle));
+        if (middle.size() == b - a) {
+            // Letter for letter: each changed letter keeps its own formatting.
+            for (qsizetype i = 0; i < middle.size(); ++i) {
+                if (old[prefix + i] != middle[i])
+                    ReplaceKeepingFormat(a + i, a + i + 1, middle.mid(i, 1));
+            }
+        } else {
+            ReplaceKeepingFormat(a, b, middle);
+        }
     } catch (...) {
         --fListener->Own;
+        fBlocks[size_t(BlockAt(a))].Steps.clear();
         throw;
     }
     --fListener->Own;

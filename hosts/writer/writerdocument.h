@@ -77,6 +77,7 @@ private:
                   const css::uno::Reference<css::text::XText>& cellText);
     void Reread();
     void OnEdit(qsizetype start, qsizetype end, const QString& text);
+    void ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text);
 
     int BlockAt(qsizetype pos) const;
     Block& Prepared(int index);
