@@ -28,6 +28,7 @@ void LoadDictionariesFrom(QString folder);
 // load (an XML declaration that names another encoding than the bytes are in) goes to standard error.
 void LoadDocument(const QString& name, TDDocument& document);
 
-// The source of the document a command works on: an IDML package or ICML file opens into the story
-// host (InDesign and InCopy modes); everything else loads as LoadDocument does.
+// The source of the document a command works on: a .docx, .doc or .odt file opens in LibreOffice Writer
+// (Word mode), an IDML package or ICML file into the story host (InDesign and InCopy modes); everything
+// else loads as LoadDocument does.
 std::unique_ptr<TDDocumentSource> LoadSource(const QString& name);

@@ -5,12 +5,13 @@
 #include "review/hostplaceholdersource.h"
 #include "review/storysource.h"
 #include "review/wordsource.h"
+#include "review/writersource.h"
 
 std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
     if (kind == osNone)
         return std::make_unique<TDFileSource>();
     if (kind == osWord)
-        return std::make_unique<TDWordSource>();
+        return std::make_unique<TDWriterSource>();
     if (kind == osInDesign || kind == osInCopy)
         return std::make_unique<TDStorySource>(kind);
     return std::make_unique<TDHostPlaceholderSource>(kind);

@@ -9,7 +9,10 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/lang/EventObject.hpp>
+#include <com/sun/star/text/XEndnotesSupplier.hpp>
+#include <com/sun/star/text/XFootnotesSupplier.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
@@ -33,6 +36,8 @@ namespace {
 constexpr QChar kParagraphMark = TDWordSimDocument::kParagraphMark;
 constexpr QChar kCellMark = TDWordSimDocument::kCellMark;
 constexpr QChar kLineBreak = TDWordSimDocument::kLineBreak;
+// Where a footnote or endnote is anchored Word's story holds this mark, Writer's text the note's label.
+constexpr QChar kNoteMark = QChar(0x0002);
 
 // A paragraph's text as Writer gives it, in the mirror's form: a manual line break is "^l".
 QString MirrorForm(QString s) {
@@ -56,6 +61,18 @@ QString WriterForm(QString s) {
 
 bool IsMarkOrBreak(QChar c) {
     return c == kParagraphMark || c == kCellMark || c == kLineBreak;
+}
+
+// Mirror text against Writer's text of the same place (in the mirror's form): the same, a note's mark
+// standing for whatever label the note shows.
+bool SameText(QStringView mirror, QStringView writer) {
+    if (mirror.size() != writer.size())
+        return false;
+    for (qsizetype i = 0; i < mirror.size(); ++i) {
+        if (mirror[i] != writer[i] && mirror[i] != kNoteMark)
+            return false;
+    }
+    return true;
 }
 
 // Moves a cursor by any number of characters (one call moves at most 32767).
@@ -174,6 +191,7 @@ void TDWriterDocument::Read() {
     fFull.clear();
     QString story = std::move(fReadText);
     fReadText.clear();
+    MarkNoteAnchors(story);
     if (story.isEmpty() || story.back() != kParagraphMark)
         story += kParagraphMark;
     fStory = std::make_unique<TDWordSimDocument>(QString(), story);
@@ -252,6 +270,29 @@ void TDWriterDocument::AddBlock(const QString& text, QChar end, const Reference<
         (fFullPos + writer.size() < fFull.size() && fFull[fFullPos + writer.size()] != QLatin1Char('\n')))
         fFullFits = false;
     fFullPos += writer.size() + 1;
+}
+
+void TDWriterDocument::MarkNoteAnchors(QString& story) {
+    std::vector<Reference<css::container::XIndexAccess>> lists;
+    if (const Reference<css::text::XFootnotesSupplier> f(fDocument, UNO_QUERY); f.is())
+        lists.push_back(f->getFootnotes());
+    if (const Reference<css::text::XEndnotesSupplier> e(fDocument, UNO_QUERY); e.is())
+        lists.push_back(e->getEndnotes());
+    for (const auto& notes : lists) {
+        const sal_Int32 count = notes.is() ? notes->getCount() : 0;
+        for (sal_Int32 i = 0; i < count; ++i) {
+            const Reference<css::text::XTextContent> note(notes->getByIndex(i), UNO_QUERY);
+            if (!note.is())
+                continue;
+            const Reference<css::text::XTextRange> anchor = note->getAnchor();
+            const qsizetype pos = PositionOf(anchor);
+            const qsizetype n = ToQ(anchor->getString()).size();
+            for (qsizetype k = 0; pos >= 0 && k < n && pos + k < story.size(); ++k) {
+                if (!IsMarkOrBreak(story[pos + k]))
+                    story[pos + k] = kNoteMark;
+            }
+        }
+    }
 }
 
 void TDWriterDocument::Reread() {
@@ -337,14 +378,14 @@ Reference<css::text::XTextCursor> TDWriterDocument::CursorFor(qsizetype start, q
                                          "поддерживается"));
     const qsizetype from = start - b.Start;
     const qsizetype to = end - b.Start;
-    const QString expected = WriterForm(fStory->Text().mid(start, end - start));
+    const QString expected = fStory->Text().mid(start, end - start);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int s1 = StepsTo(b, from);
         const int s2 = StepsTo(b, to);
         const Reference<css::text::XTextCursor> cursor = b.Text->createTextCursorByRange(b.Range->getStart());
         bool moved = GoRight(cursor, s1, false);
         moved = moved && GoRight(cursor, s2 - s1, true);
-        if (moved && (end == start || ToQ(cursor->getString()) == expected))
+        if (moved && (end == start || SameText(expected, MirrorForm(ToQ(cursor->getString())))))
             return cursor;
         if (!b.Steps.empty())
             break;
@@ -352,7 +393,7 @@ Reference<css::text::XTextCursor> TDWriterDocument::CursorFor(qsizetype start, q
     }
     throw TDWordError(QStringLiteral("LibreOffice Writer: текст документа на этом месте не тот, что был "
                                      "прочитан («%1»)")
-                          .arg(expected));
+                          .arg(WriterForm(expected)));
 }
 
 qsizetype TDWriterDocument::PositionOf(const Reference<css::text::XTextRange>& range) {
@@ -368,7 +409,7 @@ qsizetype TDWriterDocument::PositionOf(const Reference<css::text::XTextRange>& r
             candidates.push_back(int(i));
     }
     if (candidates.empty())
-        return fStory->SelectionStart();
+        return -1;
     const Reference<css::text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
     // The last block that starts at or before the position.
     size_t lo = 0;
@@ -401,7 +442,8 @@ void TDWriterDocument::TakeSelectionFromView() {
     try {
         const qsizetype start = PositionOf(view->getStart());
         const qsizetype end = PositionOf(view->getEnd());
-        story.Select(start, qMax(start, end));
+        if (start >= 0)
+            story.Select(start, qMax(start, end));
     } catch (const css::lang::IllegalArgumentException&) {
         // A selection Word has no counterpart for (several table cells, a frame): the mirror's stays.
     }
@@ -507,7 +549,7 @@ void TDWriterDocument::WalkBlockLines(Block& b) {
         const qsizetype n = line.size();
         // The last line of the paragraph; or a layout that does not fit the text read (the rest of the
         // paragraph then counts as this line).
-        if (n == 0 || p + n >= end || QStringView(text).mid(p, n) != line)
+        if (n == 0 || p + n >= end || !SameText(QStringView(text).mid(p, n), line))
             break;
         p += n;
         if (p < end && text[p] == kLineBreak)

@@ -19,13 +19,13 @@ class TDWordSimDocument;
 
 // One Writer document as Word's operations see it. Its main text is mirrored as a Word story
 // (TDWordSimDocument: a paragraph ends with "^p", a table cell with the end-of-cell mark, a manual line
-// break is "^l") whose blocks (the paragraphs of the body and of the table cells) stay tied to their
-// paragraphs in Writer. The selection, the moves, the bookmarks and the finds work on the mirror, so
-// that they follow Word's own rules (its word and sentence boundaries, its wildcards, finds over
-// paragraph marks); every replacement is written into Writer first, only the characters that differ,
-// so that formatting stays. Pages, lines and columns come from Writer's layout, walked line by line
-// once and kept; the selection is shown with Writer's view cursor on request. A change made in Writer
-// by someone else (the document's modify events say so) makes the mirror read again.
+// break is "^l", a footnote's or endnote's anchor is Word's note mark, U+0002) whose blocks (the paragraphs
+// of the body and of the table cells) stay tied to their paragraphs in Writer. The selection, the moves, the
+// bookmarks and the finds work on the mirror, so that they follow Word's own rules (its word and sentence
+// boundaries, its wildcards, finds over paragraph marks); every replacement is written into Writer first,
+// only the characters that differ, so that formatting stays. Pages, lines and columns come from Writer's
+// layout, walked line by line once and kept; the selection is shown with Writer's view cursor on request. A
+// change made in Writer by someone else (the document's modify events say so) makes the mirror read again.
 class TDWriterDocument {
 public:
     // Reads the document's text. Throws TDWordError.
@@ -75,6 +75,7 @@ private:
     void ReadTable(const css::uno::Reference<css::uno::XInterface>& table);
     void AddBlock(const QString& text, QChar end, const css::uno::Reference<css::uno::XInterface>& paragraph,
                   const css::uno::Reference<css::text::XText>& cellText);
+    void MarkNoteAnchors(QString& story);
     void Reread();
     void OnEdit(qsizetype start, qsizetype end, const QString& text);
     void ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text);
@@ -84,6 +85,7 @@ private:
     int StepsTo(Block& b, qsizetype offset);
     void BuildSteps(Block& b);
     css::uno::Reference<css::text::XTextCursor> CursorFor(qsizetype start, qsizetype end);
+    // The mirror position of a place in Writer; -1 when it lies outside the mirror's text.
     qsizetype PositionOf(const css::uno::Reference<css::text::XTextRange>& range);
     css::uno::Reference<css::text::XTextViewCursor> ViewCursor();
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 class TDWriterOffice;
 class TDWriterWord;
@@ -38,3 +39,8 @@ QString WriterFileText(const QString& path);
 
 // The pipe of the office the tests share (for the programs they start).
 QString TestOfficePipe();
+
+// Strings print as text in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
