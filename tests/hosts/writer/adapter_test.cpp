@@ -34,7 +34,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
@@ -280,25 +279,6 @@ TEST_F(WriterAdapter, ReplacementLandsBehindFieldsAndInCells) {
         << text.toStdString();
 }
 
-// The bytes of one entry of a ZIP file.
-QByteArray ZipEntry(const QString& path, const char* name) {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            out.resize(qsizetype(zip_fread(f, out.data(), st.size)));
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
-
 TEST_F(WriterAdapter, ReplacementChangesOnlyTheLettersAndKeepsFormatting) {
     // Bold and italic parts inside words, one of them the very letter that changes; a table.
     const QString text = S(u"Мы еще раз увидели зеленую елку, и он пришел домой.\n\n| он пришел | еще |");
@@ -336,21 +316,11 @@ TEST_F(WriterAdapter, ReplacementChangesOnlyTheLettersAndKeepsFormatting) {
     word->SaveCopyAs(changed);
     EXPECT_THROW(word->SaveCopyAs(original), TDWordError); // never over the opened file
 
-    const QString before = QString::fromUtf8(ZipEntry(unchanged, "word/document.xml"));
-    const QString after = QString::fromUtf8(ZipEntry(changed, "word/document.xml"));
+    const QString before = QString::fromUtf8(DocumentPart(unchanged, "word/document.xml"));
+    const QString after = QString::fromUtf8(DocumentPart(changed, "word/document.xml"));
     ASSERT_FALSE(before.isEmpty());
-    ASSERT_EQ(before.size(), after.size());
-    int letters = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before[i] == after[i])
-            continue;
-        ++letters;
-        EXPECT_TRUE((before[i] == QChar(0x0435) && after[i] == QChar(0x0451)) ||
-                    (before[i] == QChar(0x0415) && after[i] == QChar(0x0401)))
-            << "at " << i << ": " << before.mid(i - 20, 40).toStdString() << " -> "
-            << after.mid(i - 20, 40).toStdString();
-    }
-    EXPECT_EQ(letters, entries.Count());
+    QString what;
+    EXPECT_EQ(YoLettersChanged(before, after, &what), entries.Count()) << what.toStdString();
     EXPECT_EQ(WriterFileText(changed),
               S(u"Мы ещё раз увидели зелёную ёлку, и он пришёл домой.\nон пришёл\nещё\n"));
 }

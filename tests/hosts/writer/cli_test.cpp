@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
@@ -44,24 +43,6 @@ CliRun Cli(const QStringList& args) {
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray ZipEntry(const QString& path, const char* name) {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            out.resize(qsizetype(zip_fread(f, out.data(), st.size)));
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -124,21 +105,13 @@ TEST_F(WriterCli, ApplyWritesTheLettersAndNothingElse) {
 
     // The note's label stands where the note is anchored.
     EXPECT_EQ(WriterFileText(result), S(u"Мы ещё раз увидели зелёную ёлку1.\nон пришёл\nещё\nКонец."));
-    const QString before = QString::fromUtf8(ZipEntry(unchanged, "word/document.xml"));
-    const QString after = QString::fromUtf8(ZipEntry(result, "word/document.xml"));
+    const QString before = QString::fromUtf8(DocumentPart(unchanged, "word/document.xml"));
+    const QString after = QString::fromUtf8(DocumentPart(result, "word/document.xml"));
     ASSERT_FALSE(before.isEmpty());
-    ASSERT_EQ(before.size(), after.size()) << after.toStdString();
-    int letters = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before[i] == after[i])
-            continue;
-        ++letters;
-        EXPECT_TRUE(before[i] == QChar(0x0435) && after[i] == QChar(0x0451))
-            << before.mid(i - 30, 60).toStdString() << " -> " << after.mid(i - 30, 60).toStdString();
-    }
-    EXPECT_EQ(letters, 5);
+    QString what;
+    EXPECT_EQ(YoLettersChanged(before, after, &what), 5) << what.toStdString();
     // The footnote is no part of the main text: it stays as it was.
-    EXPECT_EQ(ZipEntry(result, "word/footnotes.xml"), ZipEntry(unchanged, "word/footnotes.xml"));
+    EXPECT_EQ(DocumentPart(result, "word/footnotes.xml"), DocumentPart(unchanged, "word/footnotes.xml"));
 }
 
 TEST_F(WriterCli, CheckListsPagesLinesAndColumnsOfEveryFormat) {

@@ -15,11 +15,13 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
@@ -218,4 +220,45 @@ QString WriterFileText(const QString& path) {
 
 QString TestOfficePipe() {
     return TestOffice()->PipeName();
+}
+
+QByteArray DocumentPart(const QString& path, const char* name) {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, name, 0)) {
+            out.resize(qsizetype(st.size));
+            out.resize(qsizetype(zip_fread(f, out.data(), st.size)));
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}
+
+int YoLettersChanged(const QString& before, const QString& after, QString* what) {
+    if (before.size() != after.size()) {
+        if (what)
+            *what = QStringLiteral("lengths %1 and %2").arg(before.size()).arg(after.size());
+        return -1;
+    }
+    int letters = 0;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        const bool small = before[i] == QChar(0x0435) && after[i] == QChar(0x0451);
+        const bool capital = before[i] == QChar(0x0415) && after[i] == QChar(0x0401);
+        if (!small && !capital) {
+            if (what)
+                *what = before.mid(qMax<qsizetype>(0, i - 30), 60) + QStringLiteral(" -> ") +
+                        after.mid(qMax<qsizetype>(0, i - 30), 60);
+            return -1;
+        }
+        ++letters;
+    }
+    return letters;
 }

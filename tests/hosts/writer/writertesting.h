@@ -37,6 +37,13 @@ std::shared_ptr<TDWriterWord> TestWriterWord();
 // The text of a document file read back through the office (paragraphs separated by line feeds).
 QString WriterFileText(const QString& path);
 
+// One part of a document package (.docx, .odt: "word/document.xml", "content.xml"); empty when missing.
+QByteArray DocumentPart(const QString& path, const char* name);
+
+// Where two texts of the same length differ, only «е» became «ё» (or «Е» «Ё»): the number of such
+// letters, or -1 when they differ otherwise (with a note of the first difference in what).
+int YoLettersChanged(const QString& before, const QString& after, QString* what = nullptr);
+
 // The pipe of the office the tests share (for the programs they start).
 QString TestOfficePipe();
 
