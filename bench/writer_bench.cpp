@@ -1,10 +1,13 @@
 // Word mode on LibreOffice Writer: the time to connect to a cold office (started for the connection,
 // stopped after), opening the novel saved as a .docx (one paragraph per line of the corpus file), and
 // the whole analysis run of Word mode over it (four wildcard passes, pages, lines and columns from
-// Writer's layout, contexts by Word's sentences).
+// Writer's layout, contexts by Word's sentences), then every suggestion agreed to and written into Writer
+// by Word mode's replacement (find the short context, replace it, only the letter is written).
 // Run: build/bin/tarv_writer_bench  (TARV_CORPUS=path overrides the text)
 
 #include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "core/words2replace.h"
 #include "hosts/word/wordmode.h"
@@ -120,6 +123,41 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriterAnalyseNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriterReplaceNovel(benchmark::State& state) {
+    const QString path = NovelDocx();
+    const TDDictionarySet& dicts = Dictionaries();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<TDWriterWord> word = Word();
+        word->DocumentsOpen(path);
+        TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
+        app.Connect();
+        app.SetDictionaries(&dicts);
+        TDWords2Replace words;
+        TDWords2Replace groups;
+        TDContextEntries entries;
+        RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        int toChange = 0;
+        for (TDContextEntry* e : entries) {
+            if (const auto decision = SuggestedDecision(e->ReplaceLevel()))
+                e->SetCheckedState(*decision);
+            toChange += NeedsChange(*e) ? 1 : 0;
+        }
+        state.ResumeTiming();
+        const TDWordReplaceResult r = ReplaceInWord(app, entries);
+        state.PauseTiming();
+        state.counters["to_change"] = toChange;
+        state.counters["changed"] = r.Changed;
+        state.counters["skipped"] = r.Skipped;
+        entries.Clear();
+        groups.Clear();
+        words.Clear();
+        word.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriterReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -320,3 +320,11 @@ TEST(WordHost, SimulatorFromTheEnvironment) {
 }
 
 } // namespace
+
+#ifndef TARV_WITH_WRITER
+TEST(WordHost, WriterIsNotBuilt) {
+    GTEST_SKIP()
+        << "Word mode on LibreOffice Writer is not built (the LibreOffice SDK, libreoffice-dev, was not "
+           "found): its tests are skipped";
+}
+#endif
