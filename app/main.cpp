@@ -2,6 +2,7 @@
 
 #include "core/dictionaryset.h"
 #include "documents/settingsfile.h"
+#include "hosts/word/wordhost.h"
 #include "review/processes.h"
 #include "review/sourcefactory.h"
 #include "ui/mainform.h"
@@ -23,11 +24,15 @@ int main(int argc, char** argv) {
     const QStringList processes = RunningProcessNames();
     const bool inDesign = IsProcessRunning(QStringLiteral("InDesign"), processes);
     const bool inCopy = IsProcessRunning(QStringLiteral("InCopy"), processes);
-    const bool word =
-        IsProcessRunning(QStringLiteral("WINWORD"), processes) || DocumentSourceAvailable(osWord);
+    const bool wordProcess = IsProcessRunning(QStringLiteral("WINWORD"), processes);
+    // Word mode is offered where Word can be reached (LibreOffice Writer: also when the program can start
+    // it); it is chosen first only when it runs.
+    const bool word = wordProcess || DocumentSourceAvailable(osWord);
+    const bool wordRuns = wordProcess || WordHostRunning();
     const QStringList args = QApplication::arguments();
 
     TWelcomeForm welcome(word, inDesign, inCopy);
+    welcome.SetOleServer(TWelcomeForm::DefaultSelection(wordRuns, inDesign, inCopy));
     welcome.exec();
     if (!welcome.ContinueApp())
         return 0;

@@ -48,6 +48,8 @@ int RunCheck(const QStringList& args) {
             const TDOccurrencePlace place = source.PlaceOf(*e);
             if (const auto* s = std::get_if<TDStoryPlace>(&place))
                 return std::tuple(s->Story, s->Paragraph, s->Character);
+            if (const auto* p = std::get_if<TDPagePlace>(&place))
+                return std::tuple(p->Page - 1, p->Line, p->Column);
             return std::tuple(0, e->Line(), e->ChID());
         };
         QList<TDContextEntry*> ordered(entries.begin(), entries.end());
@@ -57,9 +59,12 @@ int RunCheck(const QStringList& args) {
         QString out;
         for (const TDContextEntry* e : ordered) {
             const auto [story, line, position] = key(e);
-            const QString where = std::holds_alternative<TDStoryPlace>(source.PlaceOf(*e))
-                                      ? QStringLiteral("%1.%2:%3").arg(story + 1).arg(line).arg(position)
-                                      : QStringLiteral("%1:%2").arg(line + 1).arg(position);
+            // Stories and pages: "story.paragraph:character", "page.line:column"; lines: "line:position".
+            const TDOccurrencePlace place = source.PlaceOf(*e);
+            const QString where =
+                std::holds_alternative<TDStoryPlace>(place) || std::holds_alternative<TDPagePlace>(place)
+                    ? QStringLiteral("%1.%2:%3").arg(story + 1).arg(line).arg(position)
+                    : QStringLiteral("%1:%2").arg(line + 1).arg(position);
             out += QStringLiteral("%1  %2 → %3  %4  %5  …%6[%7]%8…\n")
                        .arg(where)
                        .arg(e->TextE(), e->TextYo(), QString::number(e->ReplaceLevel()),

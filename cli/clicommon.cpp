@@ -3,6 +3,7 @@
 #include "hosts/idml/storyfilehost.h"
 #include "review/filesource.h"
 #include "review/storysource.h"
+#include "review/writersource.h"
 
 #include "core/dictionaryset.h"
 #include "core/error.h"
@@ -193,6 +194,9 @@ void LoadDocument(const QString& name, TDDocument& document) {
 }
 
 std::unique_ptr<TDDocumentSource> LoadSource(const QString& name) {
+    // Word and ODF documents open in LibreOffice Writer, which writes their letters itself.
+    if (name != QLatin1String("-") && TDWriterSource::OpensFileType(name))
+        return TDWriterSource::OpenDocument(name);
     const TDOleServer host = name == QLatin1String("-") ? osNone : TDStoryFileHost::ServerOf(name);
     if (host != osNone) {
         if (!QFileInfo(name).isFile())

@@ -50,6 +50,7 @@ qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter);
 // TDError naming it. Call after LoadDictionariesFrom.
 void LoadDocument(const QString& name, TDDocument& document);
 
-// The source of the document a command works on: an IDML package or ICML file opens into the story
-// host (InDesign and InCopy modes); everything else loads as LoadDocument does.
+// The source of the document a command works on: a .docx, .doc or .odt file opens in LibreOffice Writer
+// (Word mode), an IDML package or ICML file into the story host (InDesign and InCopy modes); everything
+// else loads as LoadDocument does.
 std::unique_ptr<TDDocumentSource> LoadSource(const QString& name);

@@ -4,11 +4,12 @@
 #include "review/filesource.h"
 #include "review/storysource.h"
 #include "review/wordsource.h"
+#include "review/writersource.h"
 
 std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
     switch (kind) {
     case osWord:
-        return std::make_unique<TDWordSource>();
+        return std::make_unique<TDWriterSource>();
     case osInDesign:
     case osInCopy:
         return std::make_unique<TDStorySource>(kind);

@@ -2,7 +2,8 @@
 # Installs the Debian packages the project builds and tests with; quiet and quick when all are there.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libsimpleini-dev libgtest-dev
-          libbenchmark-dev xvfb xauth python3 libzip-dev pandoc qt6-translations-l10n)
+          libbenchmark-dev xvfb xauth python3 libzip-dev pandoc qt6-translations-l10n
+          libreoffice-writer-nogui libreoffice-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

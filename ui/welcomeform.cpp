@@ -1,5 +1,7 @@
 #include "ui/welcomeform.h"
 
+#include "hosts/word/wordhost.h"
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,8 @@ TWelcomeForm::TWelcomeForm(bool wordRuns, bool inDesignRuns, bool inCopyRuns, QW
         return r;
     };
     rdb_AServerWord = radio(QStringLiteral("MS &Word"), "rdb_AServerWord", osWord);
+    // Where LibreOffice Writer stands in for Word, the user learns it here.
+    rdb_AServerWord->setToolTip(WordHostDescription());
     rdb_AServerInDesign = radio(QStringLiteral("Adobe InDesign"), "rdb_AServerInDesign", osInDesign);
     rdb_AServerInCopy = radio(QStringLiteral("Adobe InCopy"), "rdb_AServerInCopy", osInCopy);
     rdb_DontConnect = radio(QStringLiteral("*.fb2,  *.rtf,  *.txt\n..."), "rdb_DontConnect", osNone);

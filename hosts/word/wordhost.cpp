@@ -5,6 +5,10 @@
 
 #include <QDir>
 
+#ifdef TARV_WITH_WRITER
+#include "hosts/writer/writerhost.h"
+#endif
+
 const char* const kWordSimulatorVariable = "TARV_WORD_SIMULATOR";
 
 namespace {
@@ -13,8 +17,33 @@ const QString kLinesPrefix = QStringLiteral("lines:");
 
 } // namespace
 
+bool WordIsWriter() {
+#ifdef TARV_WITH_WRITER
+    return WriterInstalled();
+#else
+    return false;
+#endif
+}
+
 bool WordHostReachable() {
-    return qEnvironmentVariableIsSet(kWordSimulatorVariable);
+    return qEnvironmentVariableIsSet(kWordSimulatorVariable) || WordIsWriter();
+}
+
+bool WordHostRunning() {
+    if (qEnvironmentVariableIsSet(kWordSimulatorVariable))
+        return true;
+#ifdef TARV_WITH_WRITER
+    return WriterRunning();
+#else
+    return false;
+#endif
+}
+
+QString WordHostDescription() {
+    if (qEnvironmentVariableIsSet(kWordSimulatorVariable) || !WordIsWriter())
+        return QString();
+    return QStringLiteral("Документы Word открываются в LibreOffice Writer: программа подключается к "
+                          "запущенному офису или запускает его сама");
 }
 
 TDWordVarApplication::Connector WordSimulatorConnector(const QStringList& files) {
@@ -32,7 +61,11 @@ TDWordVarApplication::Connector WordSimulatorConnector(const QStringList& files)
 }
 
 TDWordVarApplication::Connector WordConnectorFromEnvironment() {
-    if (!WordHostReachable()) {
+    if (!qEnvironmentVariableIsSet(kWordSimulatorVariable)) {
+#ifdef TARV_WITH_WRITER
+        if (WriterInstalled())
+            return WriterWindowConnector();
+#endif
         return []() -> std::shared_ptr<TDWordOperations> {
             throw TDWordError(QStringLiteral("MS Word недоступен на этой системе."));
         };
@@ -50,4 +83,21 @@ TDWordVarApplication::Connector WordConnectorFromEnvironment() {
         }
     }
     return WordSimulatorConnector(files);
+}
+
+TDWordVarApplication::Connector WordDocumentConnector() {
+#ifdef TARV_WITH_WRITER
+    if (WriterInstalled())
+        return WriterDocumentConnector();
+    return []() -> std::shared_ptr<TDWordOperations> {
+        throw TDWordError(
+            QStringLiteral("Документы Word открываются через LibreOffice Writer, а он не установлен "
+                           "(пакет libreoffice-writer-nogui)"));
+    };
+#else
+    return []() -> std::shared_ptr<TDWordOperations> {
+        throw TDWordError(QStringLiteral("Документы Word открываются через LibreOffice Writer, а программа "
+                                         "собрана без него (нужен пакет libreoffice-dev)"));
+    };
+#endif
 }

@@ -15,6 +15,10 @@
 
 const char16_t* const kWordConnectErrorMessage =
     u"MS Word — ошибка соединения.\rПерезапустите и попробуйте снова";
+const char16_t* const kWriterConnectNote =
+    u"MS Word здесь — LibreOffice Writer: программа подключается к запущенному LibreOffice или запускает "
+    u"его. "
+    u"Проверьте, что LibreOffice Writer установлен (пакет libreoffice-writer-nogui или libreoffice-writer).";
 const char16_t* const kWordConnectErrorCaption = u"Tarv";
 const char16_t* const kNoDocumentsCaption = u"нет открытых документов";
 const char16_t* const kWordOpenErrorMessage =

@@ -19,6 +19,7 @@ class TDWords2Replace;
 // Texts the window shows.
 extern const char16_t* const
     kWordConnectErrorMessage; // "MS Word — ошибка соединения.\rПерезапустите и попробуйте снова"
+extern const char16_t* const kWriterConnectNote; // shown below it where LibreOffice Writer stands in for Word
 extern const char16_t* const kWordConnectErrorCaption; // "Tarv"
 extern const char16_t* const kNoDocumentsCaption;      // "нет открытых документов"
 extern const char16_t* const kWordOpenErrorMessage; // "Не удаётся установить связь с MS

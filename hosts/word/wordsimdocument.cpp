@@ -376,6 +376,8 @@ QStringList TDWordSimDocument::BookmarkNames() const {
 }
 
 void TDWordSimDocument::ReplaceRange(qsizetype start, qsizetype end, const QString& text) {
+    if (fEditHook)
+        fEditHook(start, end, text);
     const qsizetype delta = text.size() - (end - start);
     auto map = [&](qsizetype p, bool isEnd) -> qsizetype {
         if (p <= start)

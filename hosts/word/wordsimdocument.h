@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TDWordRegex;
@@ -97,6 +98,10 @@ public:
 
     // Replaces the text [start, end) by text, keeping selection and bookmarks in step.
     void ReplaceRange(qsizetype start, qsizetype end, const QString& text);
+    // Called with every replacement before the text changes (a document that mirrors another one writes
+    // it there first); when it throws, the text stays as it was.
+    using EditHook = std::function<void(qsizetype start, qsizetype end, const QString& text)>;
+    void SetEditHook(EditHook hook) { fEditHook = std::move(hook); }
 
 private:
     struct Range {
@@ -124,4 +129,5 @@ private:
     QList<Scroll> fScrolls;
     mutable QList<qsizetype> fLineStarts; // start of every layout line; empty until needed
     QList<std::shared_ptr<TDWordRegex>> fRegexCache;
+    EditHook fEditHook;
 };

@@ -14,6 +14,13 @@ namespace {
 
 class WordOperations : public ::testing::TestWithParam<WordHostFactory> {
 protected:
+    void SetUp() override {
+        if (GetParam().Unavailable) {
+            const QString reason = GetParam().Unavailable();
+            if (!reason.isEmpty())
+                GTEST_SKIP() << reason.toStdString();
+        }
+    }
     TDWordOperations& Open(const QString& text) {
         fWord = GetParam().Make(text);
         return *fWord;

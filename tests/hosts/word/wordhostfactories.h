@@ -15,6 +15,9 @@
 struct WordHostFactory {
     std::string Name;
     std::function<std::shared_ptr<TDWordOperations>(const QString& plainText)> Make;
+    // Why this implementation cannot run here (its tests are skipped with that text); empty or unset
+    // when it can.
+    std::function<QString()> Unavailable;
 };
 
 std::vector<WordHostFactory> WordHostFactories();

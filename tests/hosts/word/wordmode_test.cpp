@@ -296,9 +296,13 @@ TEST(WordHost, SimulatorFromTheEnvironment) {
     const QString a = WriteFile(dir, QStringLiteral("a.txt"), S(u"Один.\n\nДва."));
     const QString b = WriteFile(dir, QStringLiteral("b.txt"), S(u"Один.\nДва.\nТри."));
     qunsetenv(kWordSimulatorVariable);
-    EXPECT_FALSE(WordHostReachable());
-    TDWordVarApplication none(WordConnectorFromEnvironment());
-    EXPECT_THROW(none.Connect(), TDWordError);
+    // Without the simulated Word, Word is LibreOffice Writer where that is installed (tested with it).
+    EXPECT_EQ(WordHostReachable(), WordIsWriter());
+    if (!WordIsWriter()) {
+        EXPECT_TRUE(WordHostDescription().isEmpty());
+        TDWordVarApplication none(WordConnectorFromEnvironment());
+        EXPECT_THROW(none.Connect(), TDWordError);
+    }
 
     qputenv(kWordSimulatorVariable, (a + QDir::listSeparator() + QStringLiteral("lines:") + b).toUtf8());
     EXPECT_TRUE(WordHostReachable());
@@ -316,3 +320,11 @@ TEST(WordHost, SimulatorFromTheEnvironment) {
 }
 
 } // namespace
+
+#ifndef TARV_WITH_WRITER
+TEST(WordHost, WriterIsNotBuilt) {
+    GTEST_SKIP()
+        << "Word mode on LibreOffice Writer is not built (the LibreOffice SDK, libreoffice-dev, was not "
+           "found): its tests are skipped";
+}
+#endif

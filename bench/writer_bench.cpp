@@ -1,0 +1,171 @@
+// Word mode on LibreOffice Writer: the time to connect to a cold office (started for the connection,
+// stopped after), opening the novel saved as a .docx (one paragraph per line of the corpus file), and
+// the whole analysis run of Word mode over it (four wildcard passes, pages, lines and columns from
+// Writer's layout, contexts by Word's sentences), then every suggestion agreed to and written into Writer
+// by Word mode's replacement (find the short context, replace it, only the letter is written).
+// Run: build/bin/tarv_writer_bench  (TARV_CORPUS=path overrides the text)
+
+#include "core/contextentries.h"
+#include "core/contextentry.h"
+#include "core/decisions.h"
+#include "core/dictionaryset.h"
+#include "core/words2replace.h"
+#include "hosts/word/wordmode.h"
+#include "hosts/word/wordvarapplication.h"
+#include "hosts/writer/officeprocess.h"
+#include "hosts/writer/writerdocument.h"
+#include "hosts/writer/writeroffice.h"
+#include "hosts/writer/writerword.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::shared_ptr<TDWriterOffice>& Office() {
+    static std::shared_ptr<TDWriterOffice> office;
+    if (!office) {
+        TDWriterConnectOptions options;
+        options.PipeName = TDOfficeProcess::UniquePipeName(QStringLiteral("tarv_bench"));
+        options.AskRunningOffice = false;
+        office = TDWriterOffice::Connect(options);
+    }
+    return office;
+}
+
+std::shared_ptr<TDWriterWord> Word() {
+    TDWriterWordOptions options;
+    options.FollowActiveDocument = false;
+    options.Hidden = true;
+    options.CloseOpened = true;
+    return std::make_shared<TDWriterWord>(Office(), options);
+}
+
+// The novel as a .docx, made once by the office from the corpus text.
+const QString& NovelDocx() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString corpus = qEnvironmentVariable("TARV_CORPUS", QStringLiteral(TARV_CORPUS));
+        const QString txt = QDir(dir.path()).filePath(QStringLiteral("Повесть.txt"));
+        QFile::copy(corpus, txt);
+        const QString docx = QDir(dir.path()).filePath(QStringLiteral("Повесть.docx"));
+        std::shared_ptr<TDWriterWord> word = Word();
+        word->DocumentsOpen(txt);
+        word->SaveCopyAs(docx);
+        return docx;
+    }();
+    return path;
+}
+
+const TDDictionarySet& Dictionaries() {
+    TDDictionarySet& d = GlobalDictionaries();
+    if (!d.Loaded())
+        d.LoadDictionaries(DictionaryFolder(QCoreApplication::applicationDirPath()), {}, nullptr);
+    return d;
+}
+
+void BM_WriterColdConnect(benchmark::State& state) {
+    for (auto _ : state) {
+        TDWriterConnectOptions options;
+        options.PipeName = TDOfficeProcess::UniquePipeName(QStringLiteral("tarv_bench_cold"));
+        options.AskRunningOffice = false;
+        std::shared_ptr<TDWriterOffice> office = TDWriterOffice::Connect(options);
+        benchmark::DoNotOptimize(office->Desktop().is());
+        state.PauseTiming();
+        office.reset(); // stopping is not part of connecting
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriterColdConnect)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_WriterOpenNovel(benchmark::State& state) {
+    const QString path = NovelDocx();
+    for (auto _ : state) {
+        std::shared_ptr<TDWriterWord> word = Word();
+        word->DocumentsOpen(path);
+        state.counters["paragraphs"] = word->ActiveDocumentParagraphsCount();
+        state.counters["pages"] = word->SelectionInformation(wdNumberOfPagesInDocument);
+        state.PauseTiming();
+        word.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriterOpenNovel)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_WriterAnalyseNovel(benchmark::State& state) {
+    const QString path = NovelDocx();
+    const TDDictionarySet& dicts = Dictionaries();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<TDWriterWord> word = Word();
+        word->DocumentsOpen(path);
+        TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
+        app.Connect();
+        app.SetDictionaries(&dicts);
+        TDWords2Replace words;
+        TDWords2Replace groups;
+        TDContextEntries entries;
+        state.ResumeTiming();
+        const TDWordRunResult r = RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        state.PauseTiming();
+        if (r.Failed)
+            state.SkipWithError(r.Error.toStdString().c_str());
+        state.counters["occurrences"] = r.EntriesAdded;
+        state.counters["pages"] = r.PagesTotal;
+        state.counters["mirror_reads"] = word->ActiveDocument()->Reads();
+        entries.Clear();
+        groups.Clear();
+        words.Clear();
+        word.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriterAnalyseNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriterReplaceNovel(benchmark::State& state) {
+    const QString path = NovelDocx();
+    const TDDictionarySet& dicts = Dictionaries();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<TDWriterWord> word = Word();
+        word->DocumentsOpen(path);
+        TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
+        app.Connect();
+        app.SetDictionaries(&dicts);
+        TDWords2Replace words;
+        TDWords2Replace groups;
+        TDContextEntries entries;
+        RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        int toChange = 0;
+        for (TDContextEntry* e : entries) {
+            if (const auto decision = SuggestedDecision(e->ReplaceLevel()))
+                e->SetCheckedState(*decision);
+            toChange += NeedsChange(*e) ? 1 : 0;
+        }
+        state.ResumeTiming();
+        const TDWordReplaceResult r = ReplaceInWord(app, entries);
+        state.PauseTiming();
+        state.counters["to_change"] = toChange;
+        state.counters["changed"] = r.Changed;
+        state.counters["skipped"] = r.Skipped;
+        entries.Clear();
+        groups.Clear();
+        words.Clear();
+        word.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriterReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Office().reset();
+    return 0;
+}

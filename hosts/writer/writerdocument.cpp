@@ -1,0 +1,637 @@
+#include "hosts/writer/writerdocument.h"
+
+#include "hosts/word/worderror.h"
+#include "hosts/word/wordsimdocument.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/lang/EventObject.hpp>
+#include <com/sun/star/text/XEndnotesSupplier.hpp>
+#include <com/sun/star/text/XFootnotesSupplier.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XModifyBroadcaster.hpp>
+#include <com/sun/star/util/XSearchDescriptor.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <com/sun/star/view/XLineCursor.hpp>
+#include <com/sun/star/view/XViewCursor.hpp>
+#include <cppuhelper/implbase1.hxx>
+
+#include <algorithm>
+#include <atomic>
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using css::uno::XInterface;
+
+namespace {
+
+constexpr QChar kParagraphMark = TDWordSimDocument::kParagraphMark;
+constexpr QChar kCellMark = TDWordSimDocument::kCellMark;
+constexpr QChar kLineBreak = TDWordSimDocument::kLineBreak;
+// Where a footnote or endnote is anchored Word's story holds this mark, Writer's text the note's label.
+constexpr QChar kNoteMark = QChar(0x0002);
+
+// A paragraph's text as Writer gives it, in the mirror's form: a manual line break is "^l".
+QString MirrorForm(QString s) {
+    for (QChar& c : s) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = kLineBreak;
+        else if (c == kCellMark)
+            c = QLatin1Char(' ');
+    }
+    return s;
+}
+
+// Mirror text as Writer gives it: every mark and line break is a line feed.
+QString WriterForm(QString s) {
+    for (QChar& c : s) {
+        if (c == kParagraphMark || c == kCellMark || c == kLineBreak)
+            c = QLatin1Char('\n');
+    }
+    return s;
+}
+
+bool IsMarkOrBreak(QChar c) {
+    return c == kParagraphMark || c == kCellMark || c == kLineBreak;
+}
+
+// Mirror text against Writer's text of the same place (in the mirror's form): the same, a note's mark
+// standing for whatever label the note shows.
+bool SameText(QStringView mirror, QStringView writer) {
+    if (mirror.size() != writer.size())
+        return false;
+    for (qsizetype i = 0; i < mirror.size(); ++i) {
+        if (mirror[i] != writer[i] && mirror[i] != kNoteMark)
+            return false;
+    }
+    return true;
+}
+
+// Moves a cursor by any number of characters (one call moves at most 32767).
+bool GoRight(const Reference<css::text::XTextCursor>& cursor, qsizetype count, bool expand) {
+    while (count > 0) {
+        const sal_Int16 n = sal_Int16(qMin<qsizetype>(count, 30000));
+        if (!cursor->goRight(n, expand))
+            return false;
+        count -= n;
+    }
+    return true;
+}
+
+// Unlocks the controllers however the scope is left.
+class ControllerLock {
+public:
+    explicit ControllerLock(TDWriterDocument& d) : fDocument(d) { fDocument.LockControllers(true); }
+    ~ControllerLock() {
+        try {
+            fDocument.LockControllers(false);
+        } catch (...) {
+            // The office went; nothing is locked any more.
+        }
+    }
+    ControllerLock(const ControllerLock&) = delete;
+    ControllerLock& operator=(const ControllerLock&) = delete;
+
+private:
+    TDWriterDocument& fDocument;
+};
+
+} // namespace
+
+// The document's modify events: a change that the mirror did not make itself means it must read again.
+class TDWriterDocument::Listener : public cppu::WeakImplHelper1<css::util::XModifyListener> {
+public:
+    std::atomic<bool> Changed{false};
+    std::atomic<bool> Gone{false};
+    std::atomic<int> Own{0}; // edits of the mirror under way
+
+    void SAL_CALL modified(const css::lang::EventObject&) override {
+        if (Own.load() == 0)
+            Changed = true;
+    }
+    void SAL_CALL disposing(const css::lang::EventObject&) override { Gone = true; }
+};
+
+struct TDWriterDocument::Block {
+    qsizetype Start = 0;                    // where it starts in the mirror
+    qsizetype Length = 0;                   // its characters, without the mark that ends it
+    Reference<XInterface> Paragraph;        // its paragraph in Writer; null when out of reach
+    Reference<css::text::XText> CellText;   // the table cell it belongs to, else null
+    Reference<css::text::XTextRange> Range; // the paragraph as a range (asked for on first use)
+    Reference<css::text::XText> Text;       // the text that holds the paragraph (body or cell)
+    std::vector<int> Steps;                 // cursor steps to each offset where they differ from it
+};
+
+TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model) : fModel(model) {
+    fDocument.set(model, UNO_QUERY);
+    if (!fDocument.is())
+        throw TDWordError(QStringLiteral("LibreOffice Writer: документ не текстовый"));
+    fListener = new Listener;
+    fListenerRef = fListener;
+    Reference<css::util::XModifyBroadcaster>(model, UNO_QUERY_THROW)->addModifyListener(fListenerRef);
+    Read();
+}
+
+TDWriterDocument::~TDWriterDocument() {
+    try {
+        while (fLocks > 0)
+            LockControllers(false);
+        if (!fListener->Gone)
+            Reference<css::util::XModifyBroadcaster>(fModel, UNO_QUERY_THROW)
+                ->removeModifyListener(fListenerRef);
+    } catch (const css::uno::Exception&) {
+        // The office or the document is gone.
+    }
+}
+
+bool TDWriterDocument::Disposed() const {
+    return fListener->Gone;
+}
+
+TDWordSimDocument& TDWriterDocument::Story() {
+    if (fListener->Changed.exchange(false))
+        Reread();
+    return *fStory;
+}
+
+void TDWriterDocument::Read() {
+    ++fReads;
+    fBlocks.clear();
+    fLines.clear();
+    fLinesBlocks = 0;
+    fBody = fDocument->getText();
+    fFull = ToQ(fBody->getString());
+    // One piece of text split at its line feeds gives the paragraphs, unless manual line breaks (also
+    // line feeds there) stand in them: then every paragraph is asked for its own text.
+    bool fast = true;
+    try {
+        Reference<css::util::XSearchable> searchable(fDocument, UNO_QUERY_THROW);
+        Reference<css::util::XSearchDescriptor> d = searchable->createSearchDescriptor();
+        d->setSearchString(rtl::OUString("\\n"));
+        Reference<css::beans::XPropertySet>(d, UNO_QUERY_THROW)
+            ->setPropertyValue(rtl::OUString("SearchRegularExpression"), css::uno::Any(true));
+        const Reference<css::container::XIndexAccess> breaks = searchable->findAll(d);
+        fast = !breaks.is() || breaks->getCount() == 0;
+    } catch (const css::uno::Exception&) {
+        fast = false;
+    }
+    ReadBody(fast);
+    if (fast && !fFullFits) {
+        fBlocks.clear();
+        ReadBody(false);
+    }
+    fFull.clear();
+    QString story = std::move(fReadText);
+    fReadText.clear();
+    MarkNoteAnchors(story);
+    if (story.isEmpty() || story.back() != kParagraphMark)
+        story += kParagraphMark;
+    fStory = std::make_unique<TDWordSimDocument>(QString(), story);
+    fStory->SetEditHook(
+        [this](qsizetype start, qsizetype end, const QString& text) { OnEdit(start, end, text); });
+}
+
+void TDWriterDocument::ReadBody(bool fast) {
+    fReadText.clear();
+    fFullPos = 0;
+    fFullFits = true;
+    const Reference<css::container::XEnumeration> en =
+        Reference<css::container::XEnumerationAccess>(fBody, UNO_QUERY_THROW)->createEnumeration();
+    while (en->hasMoreElements()) {
+        const Reference<XInterface> element(en->nextElement(), UNO_QUERY);
+        if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
+            ReadTable(element);
+            continue;
+        }
+        QString text;
+        if (fast) {
+            qsizetype next = fFull.indexOf(QLatin1Char('\n'), fFullPos);
+            if (next < 0)
+                next = fFull.size();
+            text = fFull.mid(fFullPos, next - fFullPos);
+        } else if (const Reference<css::text::XTextRange> range(element, UNO_QUERY); range.is()) {
+            text = ToQ(range->getString());
+        }
+        AddBlock(MirrorForm(text), kParagraphMark, element, {});
+    }
+    if (fast && fFullPos != fFull.size() + 1 && !(fFull.isEmpty() && fFullPos == 0))
+        fFullFits = false;
+}
+
+void TDWriterDocument::ReadTable(const Reference<XInterface>& element) {
+    const Reference<css::text::XTextTable> table(element, UNO_QUERY_THROW);
+    const css::uno::Sequence<rtl::OUString> names = table->getCellNames();
+    for (sal_Int32 i = 0; i < names.getLength(); ++i) {
+        const Reference<css::text::XText> cell(table->getCellByName(names[i]), UNO_QUERY);
+        if (!cell.is())
+            continue;
+        // The cell's paragraphs; a table inside a cell is out of the mirror's reach.
+        std::vector<std::pair<QString, Reference<XInterface>>> paragraphs;
+        const Reference<css::container::XEnumeration> en =
+            Reference<css::container::XEnumerationAccess>(cell, UNO_QUERY_THROW)->createEnumeration();
+        while (en->hasMoreElements()) {
+            const Reference<XInterface> p(en->nextElement(), UNO_QUERY);
+            const Reference<css::text::XTextRange> range(p, UNO_QUERY);
+            if (Reference<css::text::XTextTable>(p, UNO_QUERY).is() || !range.is()) {
+                fFullFits = false;
+                continue;
+            }
+            paragraphs.emplace_back(MirrorForm(ToQ(range->getString())), p);
+        }
+        if (paragraphs.empty())
+            paragraphs.emplace_back(QString(), Reference<XInterface>());
+        for (size_t k = 0; k < paragraphs.size(); ++k)
+            AddBlock(paragraphs[k].first, k + 1 == paragraphs.size() ? kCellMark : kParagraphMark,
+                     paragraphs[k].second, cell);
+    }
+}
+
+void TDWriterDocument::AddBlock(const QString& text, QChar end, const Reference<XInterface>& paragraph,
+                                const Reference<css::text::XText>& cellText) {
+    Block b;
+    b.Start = fReadText.size();
+    b.Length = text.size();
+    b.Paragraph = paragraph;
+    b.CellText = cellText;
+    fBlocks.push_back(std::move(b));
+    fReadText += text;
+    fReadText += end;
+    // Writer's text in one piece holds every block followed by a line feed (the last one without).
+    const QString writer = WriterForm(text);
+    if (fFull.mid(fFullPos, writer.size()) != writer ||
+        (fFullPos + writer.size() < fFull.size() && fFull[fFullPos + writer.size()] != QLatin1Char('\n')))
+        fFullFits = false;
+    fFullPos += writer.size() + 1;
+}
+
+void TDWriterDocument::MarkNoteAnchors(QString& story) {
+    std::vector<Reference<css::container::XIndexAccess>> lists;
+    if (const Reference<css::text::XFootnotesSupplier> f(fDocument, UNO_QUERY); f.is())
+        lists.push_back(f->getFootnotes());
+    if (const Reference<css::text::XEndnotesSupplier> e(fDocument, UNO_QUERY); e.is())
+        lists.push_back(e->getEndnotes());
+    for (const auto& notes : lists) {
+        const sal_Int32 count = notes.is() ? notes->getCount() : 0;
+        for (sal_Int32 i = 0; i < count; ++i) {
+            const Reference<css::text::XTextContent> note(notes->getByIndex(i), UNO_QUERY);
+            if (!note.is())
+                continue;
+            const Reference<css::text::XTextRange> anchor = note->getAnchor();
+            const qsizetype pos = PositionOf(anchor);
+            const qsizetype n = ToQ(anchor->getString()).size();
+            for (qsizetype k = 0; pos >= 0 && k < n && pos + k < story.size(); ++k) {
+                if (!IsMarkOrBreak(story[pos + k]))
+                    story[pos + k] = kNoteMark;
+            }
+        }
+    }
+}
+
+void TDWriterDocument::Reread() {
+    TDWordSimDocument& old = *fStory;
+    const qsizetype anchor = old.Active() == old.SelectionStart() ? old.SelectionEnd() : old.SelectionStart();
+    const qsizetype active = old.Active();
+    struct Mark {
+        QString Name;
+        qsizetype Start, End;
+    };
+    std::vector<Mark> marks;
+    for (const QString& name : old.BookmarkNames()) {
+        old.SelectBookmark(name);
+        marks.push_back({name, old.SelectionStart(), old.SelectionEnd()});
+    }
+    std::unique_ptr<TDWordSimDocument> keep = std::move(fStory);
+    try {
+        Read();
+    } catch (...) {
+        fStory = std::move(keep);
+        fStory->Select(anchor, active);
+        throw;
+    }
+    // Bookmarks and the selection stay where they were, as near as the new text allows.
+    for (const Mark& m : marks) {
+        fStory->Select(m.Start, m.End);
+        fStory->AddBookmark(m.Name);
+    }
+    fStory->Select(anchor, active);
+}
+
+int TDWriterDocument::BlockAt(qsizetype pos) const {
+    const auto it = std::upper_bound(fBlocks.begin(), fBlocks.end(), pos,
+                                     [](qsizetype p, const Block& b) { return p < b.Start; });
+    return it == fBlocks.begin() ? 0 : int(it - fBlocks.begin()) - 1;
+}
+
+TDWriterDocument::Block& TDWriterDocument::Prepared(int index) {
+    Block& b = fBlocks[size_t(index)];
+    if (!b.Range.is()) {
+        b.Range.set(b.Paragraph, UNO_QUERY);
+        if (!b.Range.is())
+            throw TDWordError(QStringLiteral("LibreOffice Writer: это место документа недоступно (таблица в "
+                                             "ячейке таблицы)"));
+        b.Text = b.Range->getText();
+    }
+    return b;
+}
+
+int TDWriterDocument::StepsTo(Block& b, qsizetype offset) {
+    offset = std::clamp<qsizetype>(offset, 0, b.Length);
+    return b.Steps.empty() ? int(offset) : b.Steps[size_t(offset)];
+}
+
+void TDWriterDocument::BuildSteps(Block& b) {
+    // Fields and similar stand in Writer's text as several characters but are one step of a cursor:
+    // walk the paragraph once and note the steps to every offset.
+    b.Steps.assign(size_t(b.Length) + 1, 0);
+    const Reference<css::text::XTextCursor> cursor = b.Text->createTextCursorByRange(b.Range->getStart());
+    qsizetype pos = 0;
+    int step = 0;
+    while (pos < b.Length) {
+        if (!cursor->goRight(1, true))
+            break;
+        ++step;
+        const qsizetype n = ToQ(cursor->getString()).size();
+        cursor->collapseToEnd();
+        for (qsizetype k = 1; k < n && pos + k <= b.Length; ++k)
+            b.Steps[size_t(pos + k)] = step - 1;
+        pos += n;
+        if (pos <= b.Length)
+            b.Steps[size_t(pos)] = step;
+    }
+    for (qsizetype k = pos + 1; k <= b.Length; ++k)
+        b.Steps[size_t(k)] = step;
+}
+
+Reference<css::text::XTextCursor> TDWriterDocument::CursorFor(qsizetype start, qsizetype end) {
+    const int index = BlockAt(start);
+    Block& b = Prepared(index);
+    if (end > b.Start + b.Length)
+        throw TDWordError(QStringLiteral("LibreOffice Writer: замена через границу абзаца или ячейки не "
+                                         "поддерживается"));
+    const qsizetype from = start - b.Start;
+    const qsizetype to = end - b.Start;
+    const QString expected = fStory->Text().mid(start, end - start);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int s1 = StepsTo(b, from);
+        const int s2 = StepsTo(b, to);
+        const Reference<css::text::XTextCursor> cursor = b.Text->createTextCursorByRange(b.Range->getStart());
+        bool moved = GoRight(cursor, s1, false);
+        moved = moved && GoRight(cursor, s2 - s1, true);
+        if (moved && (end == start || SameText(expected, MirrorForm(ToQ(cursor->getString())))))
+            return cursor;
+        if (!b.Steps.empty())
+            break;
+        BuildSteps(b);
+    }
+    throw TDWordError(QStringLiteral("LibreOffice Writer: текст документа на этом месте не тот, что был "
+                                     "прочитан («%1»)")
+                          .arg(WriterForm(expected)));
+}
+
+qsizetype TDWriterDocument::PositionOf(const Reference<css::text::XTextRange>& range) {
+    const Reference<css::text::XText> text = range->getText();
+    const Reference<css::text::XTextRange> at = range->getStart();
+    const bool inBody = text == fBody;
+    std::vector<int> candidates;
+    for (size_t i = 0; i < fBlocks.size(); ++i) {
+        const Block& b = fBlocks[i];
+        if (!b.Paragraph.is())
+            continue;
+        if (inBody ? !b.CellText.is() : b.CellText == text)
+            candidates.push_back(int(i));
+    }
+    if (candidates.empty())
+        return -1;
+    const Reference<css::text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
+    // The last block that starts at or before the position.
+    size_t lo = 0;
+    size_t hi = candidates.size();
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        Block& b = Prepared(candidates[mid]);
+        if (compare->compareRegionStarts(b.Range, at) >= 0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    Block& b = Prepared(candidates[lo]);
+    const Reference<css::text::XTextCursor> cursor = b.Text->createTextCursorByRange(b.Range->getStart());
+    cursor->gotoRange(at, true);
+    const qsizetype offset = ToQ(cursor->getString()).size();
+    return b.Start + qMin(offset, b.Length);
+}
+
+Reference<css::text::XTextViewCursor> TDWriterDocument::ViewCursor() {
+    const Reference<css::text::XTextViewCursorSupplier> supplier(fModel->getCurrentController(), UNO_QUERY);
+    if (!supplier.is())
+        throw TDWordError(QStringLiteral("LibreOffice Writer: у документа нет окна"));
+    return supplier->getViewCursor();
+}
+
+void TDWriterDocument::TakeSelectionFromView() {
+    TDWordSimDocument& story = Story();
+    const Reference<css::text::XTextViewCursor> view = ViewCursor();
+    try {
+        const qsizetype start = PositionOf(view->getStart());
+        const qsizetype end = PositionOf(view->getEnd());
+        if (start >= 0)
+            story.Select(start, qMax(start, end));
+    } catch (const css::lang::IllegalArgumentException&) {
+        // A selection Word has no counterpart for (several table cells, a frame): the mirror's stays.
+    }
+}
+
+void TDWriterDocument::ShowSelection() {
+    TDWordSimDocument& story = Story();
+    const qsizetype last = story.Text().size() - 1;
+    const qsizetype start = qMin(story.SelectionStart(), last);
+    const qsizetype end = qMin(story.SelectionEnd(), last);
+    const Reference<css::text::XTextViewCursor> view = ViewCursor();
+    view->gotoRange(CursorFor(start, start)->getStart(), false);
+    if (end > start) {
+        try {
+            view->gotoRange(CursorFor(end, end)->getStart(), true);
+        } catch (const css::uno::RuntimeException&) {
+            // Out of a table cell into the text beside it: the start is shown.
+        }
+    }
+}
+
+int TDWriterDocument::ViewPage() {
+    return Reference<css::text::XPageCursor>(ViewCursor(), UNO_QUERY_THROW)->getPage();
+}
+
+int TDWriterDocument::PagesCount() {
+    const Reference<css::beans::XPropertySet> controller(fModel->getCurrentController(), UNO_QUERY);
+    sal_Int32 pages = 0;
+    if (controller.is() && (controller->getPropertyValue(rtl::OUString("PageCount")) >>= pages) && pages > 0)
+        return pages;
+    WalkLines(fStory->Text().size());
+    return fLines.empty() ? 1 : fLines.back().Page;
+}
+
+void TDWriterDocument::LockControllers(bool lock) {
+    if (lock) {
+        if (fLocks++ == 0)
+            fModel->lockControllers();
+    } else if (fLocks > 0 && --fLocks == 0) {
+        fModel->unlockControllers();
+    }
+}
+
+const TDWriterDocument::Line& TDWriterDocument::LineAt(qsizetype pos) {
+    static const Line first;
+    Story();
+    WalkLines(pos);
+    const auto it = std::upper_bound(fLines.begin(), fLines.end(), pos,
+                                     [](qsizetype p, const Line& l) { return p < l.Start; });
+    return it == fLines.begin() ? first : *(it - 1);
+}
+
+int TDWriterDocument::PageOf(qsizetype pos) {
+    return LineAt(pos).Page;
+}
+
+int TDWriterDocument::LineOf(qsizetype pos) {
+    return LineAt(pos).LineOnPage;
+}
+
+int TDWriterDocument::ColumnOf(qsizetype pos) {
+    return int(pos - LineAt(pos).Start) + 1;
+}
+
+void TDWriterDocument::WalkLines(qsizetype pos) {
+    auto covered = [&] {
+        return fLinesBlocks >= fBlocks.size() || (fLinesBlocks > 0 && pos < fBlocks[fLinesBlocks].Start);
+    };
+    if (covered())
+        return;
+    ControllerLock lock(*this);
+    while (!covered()) {
+        WalkBlockLines(fBlocks[fLinesBlocks]);
+        ++fLinesBlocks;
+    }
+}
+
+void TDWriterDocument::WalkBlockLines(Block& b) {
+    auto add = [this](qsizetype start, int page) {
+        Line l;
+        l.Start = start;
+        l.Page = page;
+        if (!fLines.empty() && fLines.back().Page == page)
+            l.LineOnPage = fLines.back().LineOnPage + 1;
+        fLines.push_back(l);
+    };
+    if (!b.Paragraph.is()) {
+        add(b.Start, fLines.empty() ? 1 : fLines.back().Page);
+        return;
+    }
+    Prepared(int(&b - fBlocks.data()));
+    const Reference<css::text::XTextViewCursor> view = ViewCursor();
+    const Reference<css::text::XPageCursor> pages(view, UNO_QUERY_THROW);
+    const Reference<css::view::XLineCursor> lines(view, UNO_QUERY_THROW);
+    const QString& text = fStory->Text();
+    view->gotoRange(b.Range->getStart(), false);
+    qsizetype p = b.Start;
+    const qsizetype end = b.Start + b.Length;
+    for (qsizetype guard = 0; guard <= b.Length; ++guard) {
+        add(p, pages->getPage());
+        lines->gotoEndOfLine(true);
+        const QString line = MirrorForm(ToQ(view->getString()));
+        const qsizetype n = line.size();
+        // The last line of the paragraph; or a layout that does not fit the text read (the rest of the
+        // paragraph then counts as this line).
+        if (n == 0 || p + n >= end || !SameText(QStringView(text).mid(p, n), line))
+            break;
+        p += n;
+        if (p < end && text[p] == kLineBreak)
+            ++p; // the line ends with a manual line break, which no line shows
+        if (p >= end)
+            break;
+        // The end of a wrapped line is also the start of the next one, shown at the end of this one:
+        // one character on, then back to the start of that line.
+        view->collapseToEnd();
+        view->goRight(1, false);
+        lines->gotoStartOfLine(false);
+    }
+}
+
+void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text) {
+    // Text typed behind a character takes that character's formatting; text put in place of it would take
+    // the formatting of the one before it. So the new text goes in behind the old, and the old goes.
+    const Reference<css::text::XTextCursor> old = CursorFor(start, end);
+    const Block& b = fBlocks[size_t(BlockAt(start))];
+    if (!text.isEmpty()) {
+        old->collapseToEnd();
+        b.Text->insertString(Reference<css::text::XTextRange>(old, UNO_QUERY_THROW), ToOU(text), false);
+    }
+    if (end > start) {
+        // The old text still stands where it stood, the new one right behind it.
+        const Reference<css::text::XTextCursor> gone = CursorFor(start, end);
+        gone->setString(rtl::OUString());
+    }
+}
+
+void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& text) {
+    const QString old = fStory->Text().mid(start, end - start);
+    // Only what differs is written, so that the formatting of the characters around it stays.
+    qsizetype prefix = 0;
+    while (prefix < old.size() && prefix < text.size() && old[prefix] == text[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
+           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype a = start + prefix;
+    const qsizetype b = end - suffix;
+    const QString middle = text.mid(prefix, text.size() - prefix - suffix);
+    if (a == b && middle.isEmpty())
+        return;
+    for (QChar c : QStringView(old).mid(prefix, b - a)) {
+        if (IsMarkOrBreak(c))
+            throw TDWordError(QStringLiteral("LibreOffice Writer: замена через границу абзаца или ячейки не "
+                                             "поддерживается"));
+    }
+    for (QChar c : middle) {
+        if (IsMarkOrBreak(c))
+            throw TDWordError(QStringLiteral("LibreOffice Writer: вставка знаков абзаца и разрывов строки не "
+                                             "поддерживается"));
+    }
+    ++fListener->Own;
+    try {
+        if (middle.size() == b - a) {
+            // Letter for letter: each changed letter keeps its own formatting.
+            for (qsizetype i = 0; i < middle.size(); ++i) {
+                if (old[prefix + i] != middle[i])
+                    ReplaceKeepingFormat(a + i, a + i + 1, middle.mid(i, 1));
+            }
+        } else {
+            ReplaceKeepingFormat(a, b, middle);
+        }
+    } catch (...) {
+        --fListener->Own;
+        fBlocks[size_t(BlockAt(a))].Steps.clear();
+        throw;
+    }
+    --fListener->Own;
+    const qsizetype delta = middle.size() - (b - a);
+    Block& block = fBlocks[size_t(BlockAt(a))];
+    block.Length += delta;
+    block.Steps.clear();
+    for (Block& later : fBlocks) {
+        if (later.Start > block.Start)
+            later.Start += delta;
+    }
+    for (Line& l : fLines) {
+        if (l.Start > a)
+            l.Start += delta;
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "hosts/writer/writeruno.h"
+
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
+#include <com/sun/star/util/XModifyListener.hpp>
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TDWordSimDocument;
+
+// One Writer document as Word's operations see it. Its main text is mirrored as a Word story
+// (TDWordSimDocument: a paragraph ends with "^p", a table cell with the end-of-cell mark, a manual line
+// break is "^l", a footnote's or endnote's anchor is Word's note mark, U+0002) whose blocks (the paragraphs
+// of the body and of the table cells) stay tied to their paragraphs in Writer. The selection, the moves, the
+// bookmarks and the finds work on the mirror, so that they follow Word's own rules (its word and sentence
+// boundaries, its wildcards, finds over paragraph marks); every replacement is written into Writer first,
+// only the characters that differ, so that formatting stays. Pages, lines and columns come from Writer's
+// layout, walked line by line once and kept; the selection is shown with Writer's view cursor on request. A
+// change made in Writer by someone else (the document's modify events say so) makes the mirror read again.
+class TDWriterDocument {
+public:
+    // Reads the document's text. Throws TDWordError.
+    explicit TDWriterDocument(const css::uno::Reference<css::frame::XModel>& model);
+    ~TDWriterDocument();
+    TDWriterDocument(const TDWriterDocument&) = delete;
+    TDWriterDocument& operator=(const TDWriterDocument&) = delete;
+
+    const css::uno::Reference<css::frame::XModel>& Model() const { return fModel; }
+    // The document was closed in the office.
+    bool Disposed() const;
+    // The mirror, read again first when the document changed in Writer.
+    TDWordSimDocument& Story();
+
+    // Where Writer's view cursor (the user's selection) is: taken into the mirror's selection.
+    void TakeSelectionFromView();
+    // Shows the mirror's selection with Writer's view cursor (Writer scrolls to it).
+    void ShowSelection();
+    // The page of Writer's view cursor.
+    int ViewPage();
+    // The number of pages of the document.
+    int PagesCount();
+
+    // Layout of a mirror position: its page, its line on that page and its column, from 1. The lines
+    // are walked once up to the position and kept until the text changes in Writer.
+    int PageOf(qsizetype pos);
+    int LineOf(qsizetype pos);
+    int ColumnOf(qsizetype pos);
+
+    // Locks and unlocks the document's controllers (no repainting while the mirror is worked on).
+    void LockControllers(bool lock);
+
+    // How often the mirror was read (tests, benchmarks).
+    int Reads() const { return fReads; }
+
+private:
+    struct Block;
+    struct Line {
+        qsizetype Start = 0; // mirror position where the line starts
+        int Page = 1;
+        int LineOnPage = 1;
+    };
+    class Listener;
+
+    void Read();
+    void ReadBody(bool fast);
+    void ReadTable(const css::uno::Reference<css::uno::XInterface>& table);
+    void AddBlock(const QString& text, QChar end, const css::uno::Reference<css::uno::XInterface>& paragraph,
+                  const css::uno::Reference<css::text::XText>& cellText);
+    void MarkNoteAnchors(QString& story);
+    void Reread();
+    void OnEdit(qsizetype start, qsizetype end, const QString& text);
+    void ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text);
+
+    int BlockAt(qsizetype pos) const;
+    Block& Prepared(int index);
+    int StepsTo(Block& b, qsizetype offset);
+    void BuildSteps(Block& b);
+    css::uno::Reference<css::text::XTextCursor> CursorFor(qsizetype start, qsizetype end);
+    // The mirror position of a place in Writer; -1 when it lies outside the mirror's text.
+    qsizetype PositionOf(const css::uno::Reference<css::text::XTextRange>& range);
+    css::uno::Reference<css::text::XTextViewCursor> ViewCursor();
+
+    const Line& LineAt(qsizetype pos);
+    void WalkLines(qsizetype pos);
+    void WalkBlockLines(Block& b);
+
+    css::uno::Reference<css::frame::XModel> fModel;
+    css::uno::Reference<css::text::XTextDocument> fDocument;
+    css::uno::Reference<css::text::XText> fBody;
+    css::uno::Reference<css::util::XModifyListener> fListenerRef;
+    Listener* fListener = nullptr;
+    std::unique_ptr<TDWordSimDocument> fStory;
+    std::vector<Block> fBlocks;
+    QString fReadText; // the mirror's text (during a read)
+    QString fFull;     // the body's text as Writer gives it in one piece (during a read)
+    qsizetype fFullPos = 0;
+    bool fFullFits = true;
+    std::vector<Line> fLines;
+    size_t fLinesBlocks = 0; // blocks whose lines are walked
+    int fReads = 0;
+    int fLocks = 0;
+};

@@ -1,0 +1,502 @@
+#include "hosts/writer/writerword.h"
+
+#include "hosts/word/worderror.h"
+#include "hosts/word/wordsimdocument.h"
+#include "hosts/writer/writerdocument.h"
+#include "hosts/writer/writeroffice.h"
+
+#include <com/sun/star/awt/XTopWindow2.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <vector>
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+const char16_t* const kNoDocument = u"Эта команда недоступна, так как нет открытых документов.";
+const char16_t* const kBadParameter = u"Неверное значение параметра.";
+
+[[noreturn]] void Fail(const char16_t* message) {
+    throw TDWordError(QString::fromUtf16(message));
+}
+
+// Runs a call into the office; a UNO failure becomes a TDWordError that says what was being done.
+template <class F> auto Call(const char* what, F&& f) {
+    try {
+        return f();
+    } catch (const css::lang::DisposedException& e) {
+        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e, true));
+    } catch (const css::uno::Exception& e) {
+        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e));
+    }
+}
+
+css::beans::PropertyValue Property(const char* name, const css::uno::Any& value) {
+    css::beans::PropertyValue p;
+    p.Name = rtl::OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+css::uno::Sequence<css::beans::PropertyValue> Properties(const std::vector<css::beans::PropertyValue>& list) {
+    css::uno::Sequence<css::beans::PropertyValue> s(sal_Int32(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        s.getArray()[i] = list[i];
+    return s;
+}
+
+// The office's export filter for a file name's type; empty when the type is not one of Writer's own.
+QString FilterOfName(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("docx"))
+        return QStringLiteral("MS Word 2007 XML");
+    if (ext == QLatin1String("doc"))
+        return QStringLiteral("MS Word 97");
+    if (ext == QLatin1String("odt"))
+        return QStringLiteral("writer8");
+    if (ext == QLatin1String("rtf"))
+        return QStringLiteral("Rich Text Format");
+    if (ext == QLatin1String("txt"))
+        return QStringLiteral("Text (encoded)");
+    return QString();
+}
+
+QString UrlOf(const QString& fileName) {
+    return QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+bool IsTextDocument(const Reference<css::uno::XInterface>& component) {
+    return Reference<css::text::XTextDocument>(component, UNO_QUERY).is();
+}
+
+} // namespace
+
+struct TDWriterWord::State {
+    std::shared_ptr<TDWriterOffice> Office;
+    TDWriterWordOptions Options;
+    std::unique_ptr<TDWriterDocument> Active;
+    Reference<css::uno::XInterface> LastSeenCurrent; // the office's current document when last looked at
+    std::vector<Reference<css::frame::XModel>> Opened;
+    bool Visible = false;
+    int WindowState = wdWindowStateNormal;
+    int ViewType = 0;
+    // The user may have moved Writer's cursor since the mirror's selection was set: a move from the
+    // selection takes Writer's first. Set when the system looks at the office again (document count,
+    // active document) and when another document becomes the active one.
+    bool ViewMayHaveMoved = true;
+
+    std::vector<Reference<css::frame::XModel>> TextDocuments() const {
+        std::vector<Reference<css::frame::XModel>> out;
+        const Reference<css::container::XEnumeration> en =
+            Office->Desktop()->getComponents()->createEnumeration();
+        while (en->hasMoreElements()) {
+            const Reference<css::frame::XModel> model(en->nextElement(), UNO_QUERY);
+            if (model.is() && IsTextDocument(model))
+                out.push_back(model);
+        }
+        return out;
+    }
+
+    void Activate(const Reference<css::frame::XModel>& model) {
+        if (Active && Active->Model() == model && !Active->Disposed())
+            return;
+        Active.reset();
+        Active = std::make_unique<TDWriterDocument>(model);
+        ViewMayHaveMoved = true;
+        if (WindowState == wdWindowStateMinimize)
+            Active->LockControllers(true);
+    }
+
+    // Which document is Word's active one now.
+    void SyncActive() {
+        if (Active && Active->Disposed())
+            Active.reset();
+        if (Options.FollowActiveDocument) {
+            const Reference<css::uno::XInterface> current(Office->Desktop()->getCurrentComponent(),
+                                                          UNO_QUERY);
+            if (current != LastSeenCurrent) {
+                LastSeenCurrent = current;
+                if (current.is() && IsTextDocument(current))
+                    Activate(Reference<css::frame::XModel>(current, UNO_QUERY_THROW));
+            }
+        }
+        if (Active)
+            return;
+        // The last document opened here that is still open, else any of the office's.
+        for (auto it = Opened.rbegin(); it != Opened.rend(); ++it) {
+            for (const auto& model : TextDocuments()) {
+                if (model == *it) {
+                    Activate(model);
+                    return;
+                }
+            }
+        }
+        if (Options.FollowActiveDocument) {
+            const auto all = TextDocuments();
+            if (!all.empty())
+                Activate(all.front());
+        }
+    }
+
+    TDWriterDocument& Document() {
+        if (!Active || Active->Disposed())
+            SyncActive();
+        if (!Active)
+            Fail(kNoDocument);
+        return *Active;
+    }
+
+    // The mirror with the selection to work from: Writer's, when the user may have moved it and the
+    // operation starts from the selection (absolute = false).
+    TDWordSimDocument& Story(bool absolute) {
+        TDWriterDocument& d = Document();
+        TDWordSimDocument& s = d.Story();
+        if (ViewMayHaveMoved) {
+            ViewMayHaveMoved = false;
+            if (!absolute)
+                d.TakeSelectionFromView();
+        }
+        return s;
+    }
+
+    void ApplyWindowState() {
+        if (!Office->ShowsWindows() || !Active)
+            return;
+        try {
+            const Reference<css::frame::XController> controller = Active->Model()->getCurrentController();
+            const Reference<css::awt::XTopWindow2> window(controller->getFrame()->getContainerWindow(),
+                                                          UNO_QUERY);
+            if (!window.is())
+                return;
+            window->setIsMinimized(WindowState == wdWindowStateMinimize);
+            window->setIsMaximized(WindowState == wdWindowStateMaximize);
+        } catch (const css::uno::RuntimeException&) {
+            // A window without these states: the state is kept all the same.
+        }
+    }
+};
+
+TDWriterWord::TDWriterWord(std::shared_ptr<TDWriterOffice> office, const TDWriterWordOptions& options)
+    : d(std::make_unique<State>()) {
+    d->Office = std::move(office);
+    d->Options = options;
+}
+
+TDWriterWord::~TDWriterWord() {
+    try {
+        d->Active.reset();
+        if (d->Options.CloseOpened) {
+            for (const auto& model : d->Opened) {
+                if (const Reference<css::util::XCloseable> closeable(model, UNO_QUERY); closeable.is())
+                    closeable->close(true);
+            }
+        }
+    } catch (const css::uno::Exception&) {
+        // Closed already, or the office went.
+    } catch (const TDWordError&) {
+    }
+}
+
+TDWriterOffice& TDWriterWord::Office() const {
+    return *d->Office;
+}
+
+TDWriterDocument* TDWriterWord::ActiveDocument() {
+    return Call("активный документ", [&] {
+        if (!d->Active || d->Active->Disposed())
+            d->SyncActive();
+        return d->Active.get();
+    });
+}
+
+void TDWriterWord::SetVisible(bool value) {
+    d->Visible = value;
+    Call("показ окна", [&] {
+        if (!value || !d->Office->ShowsWindows() || !d->Active)
+            return;
+        const Reference<css::frame::XController> controller = d->Active->Model()->getCurrentController();
+        if (controller.is())
+            controller->getFrame()->getContainerWindow()->setVisible(true);
+    });
+}
+
+int TDWriterWord::DocumentsCount() {
+    return Call("число документов", [&] {
+        d->ViewMayHaveMoved = true;
+        d->SyncActive();
+        return int(d->TextDocuments().size());
+    });
+}
+
+void TDWriterWord::DocumentsOpen(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        throw TDWordError(QStringLiteral("Не удается открыть файл «%1»: файл не найден.").arg(fileName));
+    const rtl::OUString url = ToOU(UrlOf(fileName));
+    Call("открытие документа", [&] {
+        // A document that is open already only becomes the active one, as in Word.
+        for (const auto& model : d->TextDocuments()) {
+            if (model->getURL() == url) {
+                d->Activate(model);
+                return;
+            }
+        }
+        std::vector<css::beans::PropertyValue> args;
+        args.push_back(Property("Hidden", css::uno::Any(d->Options.Hidden)));
+        if (info.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) {
+            // Plain text: UTF-8 when the bytes are UTF-8, else windows-1251, as everywhere in the program.
+            QFile f(fileName);
+            bool utf8 = true;
+            if (f.open(QIODevice::ReadOnly)) {
+                QStringDecoder decoder(QStringDecoder::Utf8);
+                const QString ignored = decoder.decode(f.readAll());
+                utf8 = !decoder.hasError();
+            }
+            args.push_back(Property("FilterName", css::uno::Any(rtl::OUString("Text (encoded)"))));
+            args.push_back(Property(
+                "FilterOptions", css::uno::Any(rtl::OUString::createFromAscii(utf8 ? "UTF8" : "MS_1251"))));
+        }
+        Reference<css::lang::XComponent> component;
+        try {
+            component =
+                d->Office->Desktop()->loadComponentFromURL(url, rtl::OUString("_blank"), 0, Properties(args));
+        } catch (const css::lang::IllegalArgumentException& e) {
+            throw TDWordError(
+                QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, UnoErrorText(e)));
+        } catch (const css::io::IOException& e) {
+            throw TDWordError(
+                QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, UnoErrorText(e)));
+        }
+        if (!component.is())
+            throw TDWordError(QStringLiteral("Не удается открыть файл «%1».").arg(fileName));
+        const Reference<css::frame::XModel> model(component, UNO_QUERY);
+        if (!model.is() || !IsTextDocument(model)) {
+            if (const Reference<css::util::XCloseable> closeable(component, UNO_QUERY); closeable.is())
+                closeable->close(true);
+            throw TDWordError(
+                QStringLiteral("Не удается открыть файл «%1»: это не текстовый документ.").arg(fileName));
+        }
+        d->Opened.push_back(model);
+        d->Activate(model);
+        // The office's current document may follow the new one later: only a change after this counts.
+        d->LastSeenCurrent.set(d->Office->Desktop()->getCurrentComponent(), UNO_QUERY);
+    });
+}
+
+QString TDWriterWord::ActiveDocumentFullName() {
+    return Call("имя документа", [&] {
+        d->ViewMayHaveMoved = true;
+        d->SyncActive();
+        TDWriterDocument& doc = d->Document();
+        const QString url = ToQ(doc.Model()->getURL());
+        if (!url.isEmpty()) {
+            const QUrl u(url);
+            return u.isLocalFile() ? u.toLocalFile() : url;
+        }
+        // A new document without a file: its title.
+        const Reference<css::frame::XTitle> title(doc.Model(), UNO_QUERY);
+        return title.is() ? ToQ(title->getTitle()) : QString();
+    });
+}
+
+int TDWriterWord::ActiveDocumentWordsCount() {
+    return Call("число слов", [&] { return d->Document().Story().WordsCount(); });
+}
+
+int TDWriterWord::ActiveDocumentParagraphsCount() {
+    return Call("число абзацев", [&] { return d->Document().Story().ParagraphsCount(); });
+}
+
+void TDWriterWord::BookmarksAdd(const QString& name) {
+    Call("закладка", [&] { d->Story(false).AddBookmark(name); });
+}
+
+void TDWriterWord::BookmarkSelect(const QString& name) {
+    Call("закладка", [&] { d->Story(true).SelectBookmark(name); });
+}
+
+void TDWriterWord::BookmarkDelete(const QString& name) {
+    Call("закладка", [&] { d->Document().Story().DeleteBookmark(name); });
+}
+
+int TDWriterWord::WindowState() {
+    return d->WindowState;
+}
+
+void TDWriterWord::SetWindowState(int state) {
+    if (state < wdWindowStateNormal || state > wdWindowStateMinimize)
+        Fail(kBadParameter);
+    Call("состояние окна", [&] {
+        const bool wasMinimised = d->WindowState == wdWindowStateMinimize;
+        d->WindowState = state;
+        if (d->Active && !d->Active->Disposed()) {
+            if (state == wdWindowStateMinimize && !wasMinimised)
+                d->Active->LockControllers(true);
+            else if (state != wdWindowStateMinimize && wasMinimised)
+                d->Active->LockControllers(false);
+        }
+        d->ApplyWindowState();
+    });
+}
+
+void TDWriterWord::SetViewType(int type) {
+    // Writer has one layout view; the normal view of Word is its print layout here.
+    d->ViewType = type;
+}
+
+void TDWriterWord::SmallScroll(int, int, int, int) {
+    // Writer scrolls its view to the cursor: the selection is shown where the system wants it seen.
+    Call("показ выделения", [&] {
+        d->Story(false);
+        d->Document().ShowSelection();
+    });
+}
+
+bool TDWriterWord::FindExecute(const TDWordFindArgs& args) {
+    return Call("поиск", [&] {
+        TDWordSimDocument& story = d->Story(false);
+        if (args.Replace == wdReplaceNone)
+            return story.Execute(args);
+        TDWriterDocument& doc = d->Document();
+        doc.LockControllers(true);
+        try {
+            const bool found = story.Execute(args);
+            doc.LockControllers(false);
+            return found;
+        } catch (...) {
+            try {
+                doc.LockControllers(false);
+            } catch (...) {
+            }
+            throw;
+        }
+    });
+}
+
+QString TDWriterWord::SelectionText() {
+    return Call("выделение", [&] { return d->Story(false).SelectionText(); });
+}
+
+int TDWriterWord::SelectionRangeInformation(int code) {
+    return Call("разметка страниц", [&] {
+        TDWordSimDocument& s = d->Story(false);
+        TDWriterDocument& doc = d->Document();
+        switch (code) {
+        case wdActiveEndPageNumber:
+            return doc.PageOf(s.SelectionEnd());
+        case wdFirstCharacterColumnNumber:
+            return doc.ColumnOf(s.SelectionStart());
+        case wdFirstCharacterLineNumber:
+            return doc.LineOf(s.SelectionStart());
+        case wdWithInTable:
+            return s.InCell(s.SelectionStart()) ? 1 : 0;
+        default:
+            Fail(kBadParameter);
+        }
+    });
+}
+
+int TDWriterWord::SelectionInformation(int code) {
+    switch (code) {
+    case wdActiveEndPageNumber:
+        return Call("номер страницы", [&] {
+            TDWriterDocument& doc = d->Document();
+            // Writer's cursor is the selection the user sees; after the system moved the mirror's it is
+            // shown first.
+            if (!d->ViewMayHaveMoved)
+                doc.ShowSelection();
+            return doc.ViewPage();
+        });
+    case wdNumberOfPagesInDocument:
+        return Call("число страниц", [&] { return d->Document().PagesCount(); });
+    default:
+        return SelectionRangeInformation(code);
+    }
+}
+
+void TDWriterWord::HomeKey(int unit, bool extend) {
+    Call("перемещение", [&] { d->Story(!extend).HomeKey(unit, extend); });
+}
+
+void TDWriterWord::Move(int unit, int count) {
+    Call("перемещение", [&] { d->Story(false).Move(unit, count); });
+}
+
+void TDWriterWord::MoveLeft(int unit, int count, bool extend) {
+    Call("перемещение", [&] { d->Story(false).MoveLeft(unit, count, extend); });
+}
+
+void TDWriterWord::MoveRight(int unit, int count, bool extend) {
+    Call("перемещение", [&] { d->Story(false).MoveRight(unit, count, extend); });
+}
+
+void TDWriterWord::SelectCell() {
+    Call("ячейка таблицы", [&] { d->Story(false).SelectCell(); });
+}
+
+void TDWriterWord::SaveCopyAs(const QString& fileName) {
+    Call("сохранение копии", [&] {
+        TDWriterDocument& doc = d->Document();
+        const QString target = QFileInfo(fileName).absoluteFilePath();
+        const QString url = ToQ(doc.Model()->getURL());
+        if (!url.isEmpty() && QUrl(url).isLocalFile() &&
+            QFileInfo(QUrl(url).toLocalFile()).absoluteFilePath() == target)
+            throw TDWordError(
+                QStringLiteral("Файл %1 — это открытый документ: он не перезаписывается").arg(fileName));
+        QString filter = FilterOfName(target);
+        if (filter.isEmpty()) {
+            const css::uno::Sequence<css::beans::PropertyValue> loaded = doc.Model()->getArgs();
+            for (sal_Int32 i = 0; i < loaded.getLength(); ++i) {
+                if (loaded[i].Name == "FilterName") {
+                    rtl::OUString f;
+                    loaded[i].Value >>= f;
+                    filter = ToQ(f);
+                }
+            }
+        }
+        std::vector<css::beans::PropertyValue> args;
+        if (!filter.isEmpty())
+            args.push_back(Property("FilterName", css::uno::Any(ToOU(filter))));
+        if (filter == QLatin1String("Text (encoded)"))
+            args.push_back(Property("FilterOptions", css::uno::Any(rtl::OUString("UTF8"))));
+        args.push_back(Property("Overwrite", css::uno::Any(true)));
+        try {
+            Reference<css::frame::XStorable>(doc.Model(), UNO_QUERY_THROW)
+                ->storeToURL(ToOU(UrlOf(target)), Properties(args));
+        } catch (const css::io::IOException& e) {
+            throw TDWordError(
+                QStringLiteral("Не удаётся записать файл %1: %2").arg(fileName, UnoErrorText(e)));
+        }
+    });
+}
+
+void TDWriterWord::CloseActiveDocument() {
+    Call("закрытие документа", [&] {
+        TDWriterDocument& doc = d->Document();
+        const Reference<css::frame::XModel> model = doc.Model();
+        d->Active.reset();
+        std::erase(d->Opened, model);
+        if (const Reference<css::util::XCloseable> closeable(model, UNO_QUERY); closeable.is())
+            closeable->close(true);
+    });
+}

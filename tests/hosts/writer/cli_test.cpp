@@ -1,0 +1,139 @@
+// tarv-cli on Word and ODF documents: they open in LibreOffice Writer (the test run's office), and
+// apply writes «Name (ё).ext» in the same format with only the letters changed.
+#include "hosts/word/worderror.h"
+#include "hosts/writer/writerword.h"
+#include "tests/hosts/writer/writertesting.h"
+
+#include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/text/XFootnote.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+QString S(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+struct CliRun {
+    int Code;
+    QString Out, Err;
+};
+
+// tarv-cli with the test run's office as the program's office.
+CliRun Cli(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARV_WRITER_PIPE"), TestOfficePipe());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TARV_CLI), args);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Bold and italic parts inside words, and a footnote whose text the main story does not hold.
+void Format(const Reference<css::text::XTextDocument>& doc) {
+    const Reference<css::text::XText> body = doc->getText();
+    auto cursorAt = [&](int from, int length) {
+        const Reference<css::text::XTextCursor> c = body->createTextCursor();
+        c->gotoStart(false);
+        c->goRight(sal_Int16(from), false);
+        c->goRight(sal_Int16(length), true);
+        return c;
+    };
+    Reference<css::beans::XPropertySet>(cursorAt(3, 2), UNO_QUERY_THROW)
+        ->setPropertyValue(rtl::OUString("CharWeight"), css::uno::Any(css::awt::FontWeight::BOLD));
+    Reference<css::beans::XPropertySet>(cursorAt(22, 1), UNO_QUERY_THROW)
+        ->setPropertyValue(rtl::OUString("CharPosture"), css::uno::Any(css::awt::FontSlant_ITALIC));
+    const Reference<css::text::XFootnote> note(
+        Reference<css::lang::XMultiServiceFactory>(doc, UNO_QUERY_THROW)
+            ->createInstance(rtl::OUString("com.sun.star.text.Footnote")),
+        UNO_QUERY_THROW);
+    const Reference<css::text::XTextCursor> at = cursorAt(31, 0);
+    body->insertTextContent(Reference<css::text::XTextRange>(at, UNO_QUERY_THROW),
+                            Reference<css::text::XTextContent>(note, UNO_QUERY_THROW), false);
+    Reference<css::text::XText>(note, UNO_QUERY_THROW)->setString(ToOU(S(u"Сноска: еще одна.")));
+}
+
+class WriterCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString reason = WriterUnavailable();
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString text = S(u"Мы еще раз увидели зеленую елку.\n\n| он пришел | еще |\n\nКонец.");
+};
+
+TEST_F(WriterCli, ApplyWritesTheLettersAndNothingElse) {
+    const QString original = QDir(dir.path()).filePath(QStringLiteral("Статья.docx"));
+    MakeWriterDocument(text, original, Format);
+    const QByteArray originalBytes = FileBytes(original);
+    // What the office itself writes for the document unchanged.
+    const QString unchanged = QDir(dir.path()).filePath(QStringLiteral("как есть.docx"));
+    {
+        std::shared_ptr<TDWriterWord> word = TestWriterWord();
+        word->DocumentsOpen(original);
+        word->SaveCopyAs(unchanged);
+    }
+
+    const CliRun r = Cli({QStringLiteral("apply"), original});
+    EXPECT_EQ(r.Code, 1) << r.Err.toStdString();
+    const QString result = QDir(dir.path()).filePath(QStringLiteral("Статья (ё).docx"));
+    ASSERT_TRUE(QFile::exists(result)) << r.Err.toStdString();
+    EXPECT_EQ(FileBytes(original), originalBytes); // the original is never written
+
+    // The note's label stands where the note is anchored.
+    EXPECT_EQ(WriterFileText(result), S(u"Мы ещё раз увидели зелёную ёлку1.\nон пришёл\nещё\nКонец."));
+    const QString before = QString::fromUtf8(DocumentPart(unchanged, "word/document.xml"));
+    const QString after = QString::fromUtf8(DocumentPart(result, "word/document.xml"));
+    ASSERT_FALSE(before.isEmpty());
+    QString what;
+    EXPECT_EQ(YoLettersChanged(before, after, &what), 5) << what.toStdString();
+    // The footnote is no part of the main text: it stays as it was.
+    EXPECT_EQ(DocumentPart(result, "word/footnotes.xml"), DocumentPart(unchanged, "word/footnotes.xml"));
+}
+
+TEST_F(WriterCli, CheckListsPagesLinesAndColumnsOfEveryFormat) {
+    for (const QString& name : {QStringLiteral("Статья.odt"), QStringLiteral("Статья.doc")}) {
+        const QString path = QDir(dir.path()).filePath(name);
+        MakeWriterDocument(text, path);
+        const CliRun r = Cli({QStringLiteral("check"), path});
+        EXPECT_EQ(r.Code, 1) << r.Err.toStdString();
+        const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 5) << r.Out.toStdString() << r.Err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(S(u"1.1:4  еще → ещё"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(S(u"1.1:20  зеленую → зелёную"))) << lines[1].toStdString();
+        // apply -o elsewhere, same format; nothing is left open in the office.
+        const QString out = QDir(dir.path()).filePath(QStringLiteral("другой.") + QFileInfo(name).suffix());
+        EXPECT_EQ(Cli({QStringLiteral("apply"), QStringLiteral("-o"), out, path}).Code, 1);
+        EXPECT_TRUE(WriterFileText(out).startsWith(S(u"Мы ещё раз увидели зелёную ёлку.")));
+        EXPECT_EQ(TestWriterWord()->DocumentsCount(), 0);
+    }
+    const CliRun missing =
+        Cli({QStringLiteral("check"), QDir(dir.path()).filePath(QStringLiteral("нет.docx"))});
+    EXPECT_EQ(missing.Code, 2);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("нет.docx"))) << missing.Err.toStdString();
+}
+
+} // namespace
