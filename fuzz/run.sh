@@ -2,8 +2,11 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer + UBSan) and runs each for SECONDS
 # seconds (default 30) on its seed corpus. A longer run of one target:
 #   bash fuzz/run.sh 3600 fuzz_rules
-# Findings (crash-*, leak-*, timeout-*, oom-*) land in build-fuzz/findings/TARGET/; the exit code is
-# not 0 when a target found one.
+# Each target first replays its seed corpus once: a seed that fails is a regression, and the exit
+# code is not 0. Then it explores for SECONDS. Findings (crash-*, leak-*, timeout-*, oom-*) land in
+# build-fuzz/findings/TARGET/ and are printed; they make the exit code not 0 too, unless
+# TARV_FUZZ_FINDINGS=report is set (CI: a new finding of a time-boxed exploration is reported with its
+# input, while the replay of the seeds gates).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
@@ -61,17 +64,30 @@ cp "$root"/fuzz/seeds/replacementlist/* "$seeds/fuzz_replacementlist/"
 cp "$root"/fuzz/seeds/settings/* "$seeds/fuzz_settings/"
 
 status=0
+found=0
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   findings="$build/findings/$t"
   mkdir -p "$corpus" "$findings"
+  echo "== $t: the seeds"
+  if ! (cd "$findings" && "$build/bin/$t" -runs=0 -timeout=20 -rss_limit_mb=4096 "$seeds/$t" \
+          2>"$findings/seeds.txt"); then
+    status=1
+    echo "$t fails on a seed:"
+    grep -E "^(==|SUMMARY|fuzz check failed|artifact_prefix|Test unit written)" "$findings/seeds.txt" | head -20 || true
+    continue
+  fi
   echo "== $t: ${seconds} s"
   if ! (cd "$findings" && "$build/bin/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
           -max_len=65536 -print_final_stats=1 "$corpus" "$seeds/$t" 2>"$findings/log.txt"); then
-    status=1
+    found=1
     echo "$t found something:"
     grep -E "^(==|SUMMARY|fuzz check failed|artifact_prefix|Test unit written)" "$findings/log.txt" | head -20 || true
   fi
   grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$findings/log.txt" | tail -2 || true
 done
+if [ "$found" -ne 0 ]; then
+  echo "Findings are in $build/findings/ (inputs and logs)."
+  [ "${TARV_FUZZ_FINDINGS:-}" = "report" ] || status=1
+fi
 exit $status
