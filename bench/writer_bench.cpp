@@ -11,6 +11,7 @@
 #include "core/dictionaryset.h"
 #include "core/words2replace.h"
 #include "hosts/word/wordmode.h"
+#include "hosts/word/wordsimulator.h"
 #include "hosts/word/wordvarapplication.h"
 #include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writerdocument.h"
@@ -158,6 +159,35 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriterReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same analysis and replacement on the simulated Word, for comparison: what Writer adds.
+void BM_SimulatorReplaceNovel(benchmark::State& state) {
+    const TDDictionarySet& dicts = Dictionaries();
+    const QString corpus = qEnvironmentVariable("TARV_CORPUS", QStringLiteral(TARV_CORPUS));
+    for (auto _ : state) {
+        auto word = std::make_shared<TDWordSimulator>();
+        word->AddDocument(TDWordSimDocument::Load(corpus, true));
+        TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
+        app.Connect();
+        app.SetDictionaries(&dicts);
+        TDWords2Replace words;
+        TDWords2Replace groups;
+        TDContextEntries entries;
+        const TDWordRunResult run = RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        for (TDContextEntry* e : entries) {
+            if (const auto decision = SuggestedDecision(e->ReplaceLevel()))
+                e->SetCheckedState(*decision);
+        }
+        const TDWordReplaceResult r = ReplaceInWord(app, entries);
+        state.counters["occurrences"] = run.EntriesAdded;
+        state.counters["changed"] = r.Changed;
+        state.counters["skipped"] = r.Skipped;
+        entries.Clear();
+        groups.Clear();
+        words.Clear();
+    }
+}
+BENCHMARK(BM_SimulatorReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

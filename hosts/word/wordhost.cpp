@@ -19,7 +19,7 @@ const QString kLinesPrefix = QStringLiteral("lines:");
 
 bool WordIsWriter() {
 #ifdef TARV_WITH_WRITER
-    return WriterInstalled();
+    return !qEnvironmentVariableIsSet(kWordSimulatorVariable) && WriterInstalled();
 #else
     return false;
 #endif
@@ -40,7 +40,7 @@ bool WordHostRunning() {
 }
 
 QString WordHostDescription() {
-    if (qEnvironmentVariableIsSet(kWordSimulatorVariable) || !WordIsWriter())
+    if (!WordIsWriter())
         return QString();
     return QStringLiteral("Документы Word открываются в LibreOffice Writer: программа подключается к "
                           "запущенному офису или запускает его сама");
@@ -63,7 +63,7 @@ TDWordVarApplication::Connector WordSimulatorConnector(const QStringList& files)
 TDWordVarApplication::Connector WordConnectorFromEnvironment() {
     if (!qEnvironmentVariableIsSet(kWordSimulatorVariable)) {
 #ifdef TARV_WITH_WRITER
-        if (WriterInstalled())
+        if (WordIsWriter())
             return WriterWindowConnector();
 #endif
         return []() -> std::shared_ptr<TDWordOperations> {

@@ -19,7 +19,8 @@ extern const char* const kWordSimulatorVariable;
 bool WordHostReachable();
 // Word runs now (the start-up choice's default): the simulated Word is asked for, or an office runs.
 bool WordHostRunning();
-// LibreOffice Writer is what Word mode works with here (built in and installed).
+// LibreOffice Writer is what Word mode works with here: built in and installed, and no simulated Word
+// asked for.
 bool WordIsWriter();
 // What the user should know about Word mode here: that LibreOffice Writer stands in for Word; empty
 // where it does not.

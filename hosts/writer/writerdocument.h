@@ -19,13 +19,26 @@ class TDWordSimDocument;
 
 // One Writer document as Word's operations see it. Its main text is mirrored as a Word story
 // (TDWordSimDocument: a paragraph ends with "^p", a table cell with the end-of-cell mark, a manual line
-// break is "^l", a footnote's or endnote's anchor is Word's note mark, U+0002) whose blocks (the paragraphs
-// of the body and of the table cells) stay tied to their paragraphs in Writer. The selection, the moves, the
-// bookmarks and the finds work on the mirror, so that they follow Word's own rules (its word and sentence
-// boundaries, its wildcards, finds over paragraph marks); every replacement is written into Writer first,
-// only the characters that differ, so that formatting stays. Pages, lines and columns come from Writer's
-// layout, walked line by line once and kept; the selection is shown with Writer's view cursor on request. A
-// change made in Writer by someone else (the document's modify events say so) makes the mirror read again.
+// break is "^l", a footnote's or endnote's anchor is Word's note mark, U+0002) whose blocks (the
+// paragraphs of the body and of the table cells) stay tied to their paragraphs in Writer. The selection,
+// the moves, the bookmarks and the finds work on the mirror; every replacement is written into Writer
+// first; pages, lines and columns come from Writer's layout; the selection is shown with Writer's view
+// cursor on request. A change made in Writer by someone else (the document's modify events say so)
+// makes the mirror read again, the selection and bookmarks kept at their places.
+//
+// Where Writer differs from Word, and how the mirror bridges it:
+// - Writer's word and sentence boundaries are not Word's ("пришли." is one word there): moves follow
+//   Word's rules on the mirror, so contexts come out as with Word.
+// - Writer's search has no wildcards and no match over a paragraph mark (Word's "^p", "[^l^0013]"):
+//   finds run on the mirror through the same translator as the simulated Word.
+// - Writer has no line numbers in its API: its view cursor walks the lines once, line by line, up to
+//   where a place is asked for, and the lines are kept (a table cell's lines count in the order of the
+//   cells, not side by side as Word counts them).
+// - A field shows as its text but is one step of a cursor: a paragraph with fields is walked once to
+//   map its characters to cursor steps; a note's anchor shows its label and becomes Word's note mark.
+// - Text put in place of a character takes the formatting of the character before it: a new letter is
+//   written behind the old one, which then goes, so that it keeps the old letter's formatting.
+// - Writer's own bookmarks are not touched: the run's bookmarks live in the mirror.
 class TDWriterDocument {
 public:
     // Reads the document's text. Throws TDWordError.

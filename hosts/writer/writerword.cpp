@@ -25,6 +25,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 using css::uno::Reference;
@@ -254,9 +255,16 @@ void TDWriterWord::DocumentsOpen(const QString& fileName) {
         throw TDWordError(QStringLiteral("Не удается открыть файл «%1»: файл не найден.").arg(fileName));
     const rtl::OUString url = ToOU(UrlOf(fileName));
     Call("открытие документа", [&] {
-        // A document that is open already only becomes the active one, as in Word.
+        // A document that is open already only becomes the active one, as in Word. Where documents are
+        // opened only to be closed again (the command line), one that someone else has open is not
+        // worked on behind their back.
         for (const auto& model : d->TextDocuments()) {
             if (model->getURL() == url) {
+                const bool ours = std::find(d->Opened.begin(), d->Opened.end(), model) != d->Opened.end();
+                if (d->Options.CloseOpened && !ours)
+                    throw TDWordError(QStringLiteral("Документ «%1» открыт в LibreOffice: закройте его там и "
+                                                     "повторите")
+                                          .arg(fileName));
                 d->Activate(model);
                 return;
             }

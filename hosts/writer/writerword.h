@@ -15,7 +15,8 @@ struct TDWriterWordOptions {
     bool FollowActiveDocument = true;
     // Documents opened through these operations get no window (the command line, tests).
     bool Hidden = false;
-    // Documents opened through these operations are closed, unsaved, when the operations go.
+    // Documents opened through these operations are closed, unsaved, when the operations go; a document
+    // that is open in the office already (the user's) is then not opened but refused.
     bool CloseOpened = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,8 @@ struct WordHostFactory {
 };
 
 std::vector<WordHostFactory> WordHostFactories();
+
+// A factory prints as its name in the tests' names and messages.
+inline void PrintTo(const WordHostFactory& factory, std::ostream* os) {
+    *os << factory.Name;
+}

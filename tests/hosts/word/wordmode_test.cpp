@@ -324,7 +324,7 @@ TEST(WordHost, SimulatorFromTheEnvironment) {
 #ifndef TARV_WITH_WRITER
 TEST(WordHost, WriterIsNotBuilt) {
     GTEST_SKIP()
-        << "Word mode on LibreOffice Writer is not built (the LibreOffice SDK, libreoffice-dev, was not "
-           "found): its tests are skipped";
+        << "Word mode on LibreOffice Writer is not built (TARV_WRITER is off, or the LibreOffice SDK, "
+           "libreoffice-dev, was not found): its tests are skipped";
 }
 #endif

@@ -246,6 +246,19 @@ TEST_F(WriterAdapter, ChangesMadeInWriterAreReadAgain) {
     EXPECT_EQ(doc->Reads(), reads + 1);
 }
 
+TEST_F(WriterAdapter, ADocumentOpenElsewhereIsNotWorkedOnBehindItsBack) {
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("открыт.odt"));
+    MakeWriterDocument(S(u"Он пришел."), path);
+    std::shared_ptr<TDWriterWord> user = TestWriterWord();
+    user->DocumentsOpen(path);
+    // Opening it again here only makes it active; the command line's Word refuses it.
+    user->DocumentsOpen(path);
+    EXPECT_EQ(user->DocumentsCount(), 1);
+    std::shared_ptr<TDWriterWord> command = TestWriterWord();
+    EXPECT_THROW(command->DocumentsOpen(path), TDWordError);
+    EXPECT_EQ(command->DocumentsCount(), 1);
+}
+
 TEST_F(WriterAdapter, ReplacementLandsBehindFieldsAndInCells) {
     std::shared_ptr<TDWriterWord> word = OpenInWriter(
         S(u"Сегодня  он пришел, и все.\n\n| он пришел | еще |"), QStringLiteral("odt"),

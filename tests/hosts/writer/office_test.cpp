@@ -1,6 +1,10 @@
 // The office itself: started with a pipe and profile of its own, connected to, stopped whole; a
 // connection whose office dies gives errors, not a hang.
+#include "core/contextentries.h"
+#include "core/words2replace.h"
 #include "hosts/word/worderror.h"
+#include "hosts/word/wordmode.h"
+#include "hosts/word/wordvarapplication.h"
 #include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writeroffice.h"
 #include "hosts/writer/writerword.h"
@@ -99,6 +103,16 @@ TEST_F(WriterOffice, AnOfficeThatDiesGivesErrorsNotAHang) {
     } catch (const TDWordError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("LibreOffice Writer"))) << e.Message().toStdString();
     }
+    // An analysis run over the dead office ends as a failed run with that text.
+    TDWordVarApplication app([&word]() -> std::shared_ptr<TDWordOperations> {
+        return std::shared_ptr<TDWordOperations>(&word, [](TDWordOperations*) {});
+    });
+    app.Connect();
+    TDWords2Replace words;
+    TDContextEntries entries;
+    const TDWordRunResult r = RunWordAnalysis(app, words, nullptr, entries, TDWordRunOptions{});
+    EXPECT_TRUE(r.Failed);
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("LibreOffice Writer"))) << r.Error.toStdString();
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
