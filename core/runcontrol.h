@@ -5,8 +5,8 @@
 #include <functional>
 
 // The handle of one analysis run, given to the analyser by its caller: progress goes out through it
-// and a stop request comes in. Everything runs on one thread; the analyser reads the request between
-// its steps.
+// and a stop request comes in. The callbacks run on the caller's thread, whatever threads the analyser
+// uses inside; the analyser reads the request between its steps.
 class TDRunControl {
 public:
     // Called once per step (a line, a paragraph, a found word) with the occurrences made so far and

@@ -15,4 +15,7 @@ struct TDRunOptions {
     bool ActiveStoryOnly = false;
     // How a Word document is searched: 1 one pattern per word form, 2 the four passes.
     int WordSearchType = 2;
+    // How many threads analyse the lines of a text: 0 lets the analyser choose (one for a short text,
+    // else up to two), 1 keeps everything on the calling thread. Results are the same either way.
+    int Threads = 0;
 };

@@ -12,6 +12,16 @@
 #include "core/words2replaceindex.h"
 #include "core/yosearchrec.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 const char16_t* const kWordPattern = u"(?<![а-яё])[А-я]*[Ее][А-я]*(?![а-яё0-9])";
 const char16_t* const kWordPatternWithYo = u"(?<![а-яё])[А-яЁё]*[ЕеЁё][А-яЁё]*(?![а-яё0-9])";
 
@@ -67,122 +77,296 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
     FindAllWordsInText(lines, words, groups, entries, options, dicts);
 }
 
+namespace {
+
+// A word of one line that becomes an entry, as the classification left it.
+struct TDFoundWord {
+    qsizetype Start = 0;
+    int K = 0; // the number of words of the pattern on the line before it
+    bool IsYoInWord = false;
+    TDClassification Result;
+};
+
+// A run of consecutive lines analysed as one piece of work, by whichever thread takes it.
+struct TDLineChunk {
+    int First = 0; // the first line
+    int End = 0;   // one past the last line
+    // The words found, in document order, with the line of each (Found[i] is on Lines[i]).
+    std::vector<TDFoundWord> Found;
+    std::vector<int> Lines;
+    // Set when the classification failed on line FailedLine; the lines before it are complete.
+    std::exception_ptr Error;
+    int FailedLine = -1;
+    // Set when the chunk was given up because the run was stopped.
+    bool Abandoned = false;
+    std::atomic<bool> Done{false};
+};
+
+// One analysing thread's own state: the compiled word pattern, the word record and the rule cache.
+class TDChunkAnalyser {
+public:
+    TDChunkAnalyser(const QStringList& lines, const TDRunOptions& options, const TDDictionarySet& dicts)
+        : fLines(lines), fDicts(dicts),
+          fPattern(QString::fromUtf16(options.SearchWordsWithYo ? kWordPatternWithYo : kWordPattern)) {
+        fSettings.Restriction = options.SearchOneTwo;
+        fSettings.AllRules = options.AllRules;
+        fSettings.UseDefaultLevel = true;
+        fSettings.RuleKeyLowerCase = true;
+    }
+
+    // Classifies the words of the chunk's lines; a failure is kept in the chunk. Gives up (Abandoned)
+    // when stop turns true.
+    void Analyse(TDLineChunk& chunk, const std::atomic<bool>& stop) {
+        for (int i = chunk.First; i < chunk.End; ++i) {
+            if (stop.load(std::memory_order_relaxed)) {
+                chunk.Abandoned = true;
+                return;
+            }
+            try {
+                AnalyseLine(i, chunk);
+            } catch (...) {
+                chunk.Error = std::current_exception();
+                chunk.FailedLine = i;
+                return;
+            }
+        }
+    }
+
+private:
+    void AnalyseLine(int i, TDLineChunk& chunk) {
+        const QString& line = fLines[i];
+        if (line.contains(QLatin1String("<binary")))
+            return;
+        fRuleCache.Clear();
+        int k = 0;
+        const LineContext context(line);
+        fPattern.ForEachMatch(line, [&](qsizetype start, qsizetype length) {
+            const QStringView wordFound = QStringView(line).mid(start, length);
+            fRec.Prepare(wordFound, wordFound, fDicts);
+            fRec.WordChID = int(start + 1);
+            if (!fRec.IsFound() && !fRec.IsSpecial()) {
+                ++k;
+                return true;
+            }
+            const qsizetype bStart = context.Start(start);
+            const qsizetype aStart = start + length;
+            const qsizetype aEnd = context.End(aStart);
+            const TDTextSlice before(line, bStart, start - bStart);
+            const TDTextSlice after(line, aStart, aEnd - aStart);
+            TDFoundWord found;
+            if (!ClassifyWord(fRec, fDicts, fSettings, before, after, found.Result, &fRuleCache)) {
+                ++k;
+                return true;
+            }
+            found.Start = start;
+            found.K = k;
+            found.IsYoInWord = fRec.IsYoInWord;
+            chunk.Found.push_back(std::move(found));
+            chunk.Lines.push_back(i);
+            ++k;
+            return true;
+        });
+    }
+
+    const QStringList& fLines;
+    const TDDictionarySet& fDicts;
+    const TDRegex fPattern;
+    TDClassifySettings fSettings;
+    TDYoSearchRec fRec;
+    TDRuleMatchCache fRuleCache;
+};
+
+// Lines of about this many characters make one chunk: small enough that the first results come soon
+// and both threads finish together, large enough that handing out chunks costs nothing.
+constexpr qsizetype kChunkChars = 32 * 1024;
+// Below this much text one thread does it all.
+constexpr qsizetype kParallelChars = 256 * 1024;
+
+std::vector<std::unique_ptr<TDLineChunk>> SplitIntoChunks(const QStringList& lines) {
+    std::vector<std::unique_ptr<TDLineChunk>> chunks;
+    int first = 0;
+    qsizetype chars = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        chars += lines[i].size() + 1;
+        if (chars >= kChunkChars || i + 1 == lines.size()) {
+            auto chunk = std::make_unique<TDLineChunk>();
+            chunk->First = first;
+            chunk->End = i + 1;
+            chunks.push_back(std::move(chunk));
+            first = i + 1;
+            chars = 0;
+        }
+    }
+    return chunks;
+}
+
+int ThreadCount(const TDRunOptions& options, const QStringList& lines) {
+    if (options.Threads == 1)
+        return 1;
+    qsizetype chars = 0;
+    for (const QString& line : lines)
+        chars += line.size();
+    if (options.Threads == 0 && chars < kParallelChars)
+        return 1;
+    const int machine = int(std::max(1u, std::thread::hardware_concurrency()));
+    return options.Threads > 0 ? options.Threads : std::min(machine, 2);
+}
+
+} // namespace
+
 void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWords2Replace& groups,
                         TDContextEntries& entries, const TDRunOptions& options, const TDDictionarySet& dicts,
                         TDRunControl* control) {
-    const bool searchWithYo = options.SearchWordsWithYo;
-    const TDRegex pattern(QString::fromUtf16(searchWithYo ? kWordPatternWithYo : kWordPattern));
-    TDClassifySettings settings;
-    settings.Restriction = options.SearchOneTwo;
-    settings.AllRules = options.AllRules;
-    settings.UseDefaultLevel = true;
-    settings.RuleKeyLowerCase = true;
-
     TDWords2ReplaceIndex wordIndex(words);
     TDWords2ReplaceIndex groupIndex(groups);
-    TDYoSearchRec rec;
-    TDClassification result;
-    TDRuleMatchCache ruleCache;
     int created = 0;
 
-    auto sortEntries = [&words]() {
-        for (TDWord2Replace* w : words)
-            w->ContextEntries().Sort(CompareEntriesByTextYo);
+    // Files one classified word: its word form, its morphology group and the entry.
+    auto file = [&](int i, TDFoundWord& found) {
+        const TDClassification& result = found.Result;
+        ++created;
+        TDWord2Replace* word = wordIndex.WordByWord(result.FormE);
+        if (!word) {
+            word = new TDWord2Replace(true);
+            word->SetParentList(&words);
+            word->SetWordE(result.FormE);
+            wordIndex.Add(word);
+        }
+        word->SetWordYo(result.FormYo);
+        word->SetUniqueness(result.Unique);
+
+        const QString base = dicts.Morphology.BaseOf(result.FormYo);
+        TDWord2Replace* group =
+            base.isEmpty() ? groupIndex.WordByWord(result.FormE) : groupIndex.MorfByWord(base);
+        if (!group) {
+            group = new TDWord2Replace(false);
+            group->SetParentList(&groups);
+            group->SetWordE(result.FormE);
+            group->SetMorf(base);
+            groupIndex.Add(group);
+        }
+        groupIndex.SetWordE(group, result.FormE);
+        group->SetWordYo(result.FormYo);
+        group->SetUniqueness(result.Unique);
+
+        auto* entry = new TDContextEntry;
+        entry->SetID(created);
+        entry->SetIDID(found.K);
+        entry->SetChID(int(found.Start + 1));
+        entry->SetEntries(&word->ContextEntries());
+        entry->SetIsYoInDoc(found.IsYoInWord);
+        entry->SetTextYo(result.TextYo);
+        entry->SetTextE(result.TextE);
+        entry->SetBefore(result.Before);
+        entry->SetAfter(result.After);
+        entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
+        entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
+        entry->SetLine(i);
+        word->ContextEntries().Add(entry); // owned from here on, whatever follows
+        SetInitialCheckState(entry, result.Unique, found.IsYoInWord, result.ReplaceLevel);
+        word->SetVisibleCount(word->VisibleCount() + 1);
+        group->ContextEntries().Add(entry);
+        group->SetVisibleCount(group->VisibleCount() + 1);
+        entries.Add(entry);
+        entry->SetTextEPure(result.TextEPure);
+        entry->SetTextYoPure(result.TextYoPure);
+        if (result.RulesConsulted) {
+            entry->SetRegExN(result.RegExN);
+            entry->SetRuleN(result.RuleN);
+            entry->SetRuleNs(result.RuleNs);
+        }
     };
 
-    try {
-        for (int i = 0; i < lines.size(); ++i) {
+    // Steps through the lines of a finished chunk in order: progress and the stop request once per
+    // line, then the line's words. False when the run ends here (stopped).
+    std::size_t nextFound = 0;
+    auto fileLines = [&](TDLineChunk& chunk, int end) {
+        for (int i = chunk.First; i < end; ++i) {
             if (control) {
                 if (control->OnFindWord)
                     control->OnFindWord(nullptr, created, i, 0, 0, 0, skBegin);
                 if (control->OnIdle)
                     control->OnIdle();
                 if (control->StopRequested())
-                    break;
+                    return false;
             }
-            const QString& line = lines[i];
-            if (line.contains(QLatin1String("<binary")))
-                continue;
-            ruleCache.Clear();
-            int k = 0;
-            const LineContext context(line);
-            pattern.ForEachMatch(line, [&](qsizetype start, qsizetype length) {
-                const QStringView wordFound = QStringView(line).mid(start, length);
-                rec.Prepare(wordFound, wordFound, dicts);
-                rec.WordChID = int(start + 1);
-                if (!rec.IsFound() && !rec.IsSpecial()) {
-                    ++k;
-                    return true;
-                }
-                const qsizetype bStart = context.Start(start);
-                const qsizetype aStart = start + length;
-                const qsizetype aEnd = context.End(aStart);
-                const TDTextSlice before(line, bStart, start - bStart);
-                const TDTextSlice after(line, aStart, aEnd - aStart);
-                if (!ClassifyWord(rec, dicts, settings, before, after, result, &ruleCache)) {
-                    ++k;
-                    return true;
-                }
-
-                ++created;
-                // The word form.
-                TDWord2Replace* word = wordIndex.WordByWord(result.FormE);
-                if (!word) {
-                    word = new TDWord2Replace(true);
-                    word->SetParentList(&words);
-                    word->SetWordE(result.FormE);
-                    wordIndex.Add(word);
-                }
-                word->SetWordYo(result.FormYo);
-                word->SetUniqueness(result.Unique);
-
-                // The morphology group.
-                const QString base = dicts.Morphology.BaseOf(result.FormYo);
-                TDWord2Replace* group =
-                    base.isEmpty() ? groupIndex.WordByWord(result.FormE) : groupIndex.MorfByWord(base);
-                if (!group) {
-                    group = new TDWord2Replace(false);
-                    group->SetParentList(&groups);
-                    group->SetWordE(result.FormE);
-                    group->SetMorf(base);
-                    groupIndex.Add(group);
-                }
-                groupIndex.SetWordE(group, result.FormE);
-                group->SetWordYo(result.FormYo);
-                group->SetUniqueness(result.Unique);
-
-                // The entry.
-                auto* entry = new TDContextEntry;
-                entry->SetID(created);
-                entry->SetIDID(k);
-                entry->SetChID(int(start + 1));
-                entry->SetEntries(&word->ContextEntries());
-                entry->SetIsYoInDoc(rec.IsYoInWord);
-                entry->SetTextYo(result.TextYo);
-                entry->SetTextE(result.TextE);
-                entry->SetBefore(result.Before);
-                entry->SetAfter(result.After);
-                entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
-                entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
-                entry->SetLine(i);
-                word->ContextEntries().Add(entry); // owned from here on, whatever follows
-                SetInitialCheckState(entry, result.Unique, rec.IsYoInWord, result.ReplaceLevel);
-                word->SetVisibleCount(word->VisibleCount() + 1);
-                group->ContextEntries().Add(entry);
-                group->SetVisibleCount(group->VisibleCount() + 1);
-                entries.Add(entry);
-                entry->SetTextEPure(result.TextEPure);
-                entry->SetTextYoPure(result.TextYoPure);
-                if (result.RulesConsulted) {
-                    entry->SetRegExN(result.RegExN);
-                    entry->SetRuleN(result.RuleN);
-                    entry->SetRuleNs(result.RuleNs);
-                }
-                ++k;
-                return true;
-            });
+            for (; nextFound < chunk.Found.size() && chunk.Lines[nextFound] == i; ++nextFound)
+                file(i, chunk.Found[nextFound]);
         }
+        return true;
+    };
+
+    std::vector<std::unique_ptr<TDLineChunk>> chunks = SplitIntoChunks(lines);
+    const int threads = ThreadCount(options, lines);
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> nextChunk{0};
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+
+    // Takes the next chunk nobody has taken and analyses it; false when none is left.
+    auto analyseNext = [&](TDChunkAnalyser& analyser) {
+        const std::size_t c = nextChunk.fetch_add(1);
+        if (c >= chunks.size())
+            return false;
+        analyser.Analyse(*chunks[c], stop);
+        {
+            const std::lock_guard<std::mutex> lock(doneMutex);
+            chunks[c]->Done.store(true, std::memory_order_release);
+        }
+        doneSignal.notify_all();
+        return true;
+    };
+
+    std::vector<std::thread> helpers;
+    auto finishHelpers = [&] {
+        stop = true;
+        for (std::thread& t : helpers)
+            t.join();
+        helpers.clear();
+    };
+    auto sortEntries = [&words]() {
+        for (TDWord2Replace* w : words)
+            w->ContextEntries().Sort(CompareEntriesByTextYo);
+    };
+
+    try {
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back([&] {
+                TDChunkAnalyser analyser(lines, options, dicts);
+                while (!stop.load(std::memory_order_relaxed) && analyseNext(analyser)) {
+                }
+            });
+
+        TDChunkAnalyser analyser(lines, options, dicts);
+        for (std::size_t filed = 0; filed < chunks.size(); ++filed) {
+            TDLineChunk& chunk = *chunks[filed];
+            // This thread analyses chunks of its own until the one to file next is done.
+            while (!chunk.Done.load(std::memory_order_acquire)) {
+                if (analyseNext(analyser))
+                    continue;
+                std::unique_lock<std::mutex> lock(doneMutex);
+                doneSignal.wait_for(lock, std::chrono::milliseconds(20),
+                                    [&] { return chunk.Done.load(std::memory_order_acquire); });
+                lock.unlock();
+                if (control && control->OnIdle)
+                    control->OnIdle();
+                if (control && control->StopRequested())
+                    stop = true;
+            }
+            nextFound = 0;
+            const int end = chunk.Error ? chunk.FailedLine : chunk.End;
+            if (!fileLines(chunk, end) || chunk.Abandoned)
+                break;
+            if (chunk.Error) {
+                // The lines before the failing one are filed, as a run on one thread leaves them.
+                if (control && control->OnFindWord)
+                    control->OnFindWord(nullptr, created, chunk.FailedLine, 0, 0, 0, skBegin);
+                std::rethrow_exception(chunk.Error);
+            }
+        }
+        finishHelpers();
     } catch (...) {
+        finishHelpers();
         sortEntries();
         throw;
     }
