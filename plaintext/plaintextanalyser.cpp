@@ -357,6 +357,9 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
             const int end = chunk.Error ? chunk.FailedLine : chunk.End;
             if (!fileLines(chunk, end) || chunk.Abandoned)
                 break;
+            // What is filed lives in the entries now.
+            std::vector<TDFoundWord>().swap(chunk.Found);
+            std::vector<int>().swap(chunk.Lines);
             if (chunk.Error) {
                 // The lines before the failing one are filed, as a run on one thread leaves them.
                 if (control && control->OnFindWord)
