@@ -7,18 +7,22 @@
 #include <algorithm>
 
 void TDRuleMatchCache::Clear() {
-    fIndex.clear();
+    // Keys of earlier texts stay in the index, where they no longer match, until there are many of
+    // them: emptying the index for every line would cost its memory anew for every line.
+    ++fGeneration;
+    if (fIndex.size() > 1024)
+        fIndex.clear();
     fTextCount = 0;
     fBlockCount = 0;
 }
 
 TDRuleMatchCache::Block& TDRuleMatchCache::BlockFor(const void* owner, int ruleCount, int prefixCount,
                                                     QStringView subject) {
-    const Key key{owner, subject.data(), subject.size()};
+    const Key key{owner, subject.data(), subject.size(), fGeneration};
     if (auto it = fIndex.constFind(key); it != fIndex.cend())
         return fBlocks[size_t(*it)];
     // The text is checked once for all rule sets that search it.
-    const Key textKey{nullptr, subject.data(), subject.size()};
+    const Key textKey{nullptr, subject.data(), subject.size(), fGeneration};
     int textIndex = fIndex.value(textKey, -1);
     if (textIndex < 0) {
         if (size_t(fTextCount) == fTexts.size())
@@ -89,23 +93,25 @@ const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(Block& block, 
             return nullptr;
         }
         // Every match begins with the literal prefix: it is tried only where the folded text holds it.
-        Text& t = fTexts[size_t(block.TextIndex)];
-        if (!t.FoldedMade) {
-            TDRegex::CaseFold(text, t.Folded);
-            t.FoldedMade = true;
-        }
-        const QStringView folded(t.Folded);
+        // The rules of one word that share the prefix look for it together, once for the text.
         const QStringView letters(regex.Prefix());
         const std::vector<qsizetype>* starts = nullptr;
+        QStringView folded;
         if (fSharePrefixSearch) {
             std::vector<qsizetype>& all = block.Starts[size_t(prefix)];
             if (!block.StartsMade[size_t(prefix)]) {
                 all.clear();
-                for (qsizetype at = folded.indexOf(letters); at >= 0; at = folded.indexOf(letters, at + 1))
-                    all.push_back(at);
+                TDRegex::FindFolded(text, letters, all);
                 block.StartsMade[size_t(prefix)] = true;
             }
             starts = &all;
+        } else {
+            Text& t = fTexts[size_t(block.TextIndex)];
+            if (!t.FoldedMade) {
+                TDRegex::CaseFold(text, t.Folded);
+                t.FoldedMade = true;
+            }
+            folded = t.Folded;
         }
         qsizetype offset = scan.Resume;
         while (offset <= text.size()) {

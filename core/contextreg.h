@@ -54,9 +54,14 @@ private:
         const void* Owner; // the rule set, or null for a text
         const QChar* Data;
         qsizetype Size;
-        bool operator==(const Key& o) const { return Owner == o.Owner && Data == o.Data && Size == o.Size; }
+        quint64 Generation; // the Clear calls before it: older keys are left over from earlier texts
+        bool operator==(const Key& o) const {
+            return Owner == o.Owner && Data == o.Data && Size == o.Size && Generation == o.Generation;
+        }
     };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.Owner, k.Data, k.Size); }
+    friend size_t qHash(const Key& k, size_t seed) {
+        return qHashMulti(seed, k.Owner, k.Data, k.Size, k.Generation);
+    }
 
     // The block of the rules of owner (ruleCount rules, prefixCount distinct prefixes) over subject.
     Block& BlockFor(const void* owner, int ruleCount, int prefixCount, QStringView subject);
@@ -69,7 +74,8 @@ private:
     const Match* FirstEndingAfter(Block& block, int i, int prefix, const TDRegex& regex, qsizetype after);
 
     bool fSharePrefixSearch = true;
-    QHash<Key, int> fIndex;   // texts and blocks, by their place in fTexts and fBlocks
+    QHash<Key, int> fIndex; // texts and blocks, by their place in fTexts and fBlocks
+    quint64 fGeneration = 0;
     std::vector<Text> fTexts; // the first fTextCount are in use; the rest keep their memory
     std::vector<Block> fBlocks;
     int fTextCount = 0;

@@ -378,22 +378,44 @@ QString TDRegex::CaseFolded(QStringView text) {
     return out;
 }
 
+namespace {
+
+// QChar::toCaseFolded, with Latin and Cyrillic letters (most of the text) folded without the tables.
+inline char16_t Folded(char16_t u) {
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? char16_t(u + 0x20) : u;
+    if (u >= 0x0410 && u <= 0x042F)
+        return char16_t(u + 0x20);
+    if (u >= 0x0430 && u <= 0x045F)
+        return u;
+    if (u >= 0x0400 && u <= 0x040F)
+        return char16_t(u + 0x50);
+    return QChar(u).toCaseFolded().unicode();
+}
+
+} // namespace
+
 void TDRegex::CaseFold(QStringView text, QString& out) {
     out.resize(text.size());
     QChar* to = out.data();
-    for (const QChar c : text) {
-        // Latin and Cyrillic capitals fold by a fixed step; everything else asks the Unicode tables.
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            *to++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 0x20) : u);
-        else if (u >= 0x0410 && u <= 0x042F)
-            *to++ = QChar(char16_t(u + 0x20));
-        else if (u >= 0x0400 && u <= 0x040F)
-            *to++ = QChar(char16_t(u + 0x50));
-        else if (u >= 0x0430 && u <= 0x045F)
-            *to++ = c;
-        else
-            *to++ = c.toCaseFolded();
+    for (const QChar c : text)
+        *to++ = QChar(Folded(c.unicode()));
+}
+
+void TDRegex::FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at) {
+    if (letters.isEmpty() || letters.size() > text.size())
+        return;
+    const char16_t* t = text.utf16();
+    const char16_t* l = letters.utf16();
+    const qsizetype last = text.size() - letters.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (t[i] != l[0] && Folded(t[i]) != l[0])
+            continue;
+        qsizetype k = 1;
+        while (k < letters.size() && Folded(t[i + k]) == l[k])
+            ++k;
+        if (k == letters.size())
+            at.push_back(i);
     }
 }
 

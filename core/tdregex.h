@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct pcre2_real_code_16;
 
@@ -61,6 +62,9 @@ public:
     static QString CaseFolded(QStringView text);
     // The same into out, reusing its memory.
     static void CaseFold(QStringView text, QString& out);
+    // Every offset at which CaseFolded(text) holds letters (case-folded already), overlapping ones
+    // included, in rising order, appended to at.
+    static void FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at);
 
     // Text with every unpaired surrogate made U+FFFD (same length), or a null string when text has none.
     static QString Sanitized(QStringView text);
