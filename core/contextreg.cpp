@@ -6,9 +6,61 @@
 
 #include <algorithm>
 
-const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(const TDRegex& regex, QStringView subject,
-                                                                  qsizetype after) {
-    Scan& scan = fScans[Key{&regex, subject.data(), subject.size()}];
+void TDRuleMatchCache::Clear() {
+    // Keys of earlier texts stay in the index, where they no longer match, until there are many of
+    // them: emptying the index for every line would cost its memory anew for every line.
+    ++fGeneration;
+    if (fIndex.size() > 1024)
+        fIndex.clear();
+    fTextCount = 0;
+    fBlockCount = 0;
+}
+
+TDRuleMatchCache::Block& TDRuleMatchCache::BlockFor(const void* owner, int ruleCount, int prefixCount,
+                                                    QStringView subject) {
+    const Key key{owner, subject.data(), subject.size(), fGeneration};
+    if (auto it = fIndex.constFind(key); it != fIndex.cend())
+        return fBlocks[size_t(*it)];
+    // The text is checked once for all rule sets that search it.
+    const Key textKey{nullptr, subject.data(), subject.size(), fGeneration};
+    int textIndex = fIndex.value(textKey, -1);
+    if (textIndex < 0) {
+        if (size_t(fTextCount) == fTexts.size())
+            fTexts.emplace_back();
+        Text& text = fTexts[size_t(fTextCount)];
+        text.Data = subject.data();
+        text.Size = subject.size();
+        text.Sanitized = TDRegex::Sanitized(subject);
+        text.FoldedMade = false;
+        textIndex = fTextCount++;
+        fIndex.insert(textKey, textIndex);
+    }
+    // Blocks and their lists are reused from line to line: a line costs no fresh memory once the
+    // cache has seen a line like it.
+    if (size_t(fBlockCount) == fBlocks.size())
+        fBlocks.emplace_back();
+    Block& block = fBlocks[size_t(fBlockCount)];
+    block.TextIndex = textIndex;
+    block.Scans.resize(size_t(ruleCount));
+    for (Scan& scan : block.Scans) {
+        scan.Matches.clear();
+        scan.Resume = 0;
+        scan.Failure.clear();
+    }
+    block.Starts.resize(size_t(prefixCount));
+    block.StartsMade.assign(size_t(prefixCount), false);
+    fIndex.insert(key, fBlockCount);
+    return fBlocks[size_t(fBlockCount++)];
+}
+
+QStringView TDRuleMatchCache::Searched(const Block& block) const {
+    const Text& text = fTexts[size_t(block.TextIndex)];
+    return text.Sanitized.isNull() ? QStringView(text.Data, text.Size) : QStringView(text.Sanitized);
+}
+
+const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(Block& block, int i, int prefix,
+                                                                  const TDRegex& regex, qsizetype after) {
+    Scan& scan = block.Scans[size_t(i)];
     auto endsAfter = [after](const Match& m) {
         return m.Start + m.Length > after;
     };
@@ -22,33 +74,75 @@ const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(const TDRegex&
         throw TDError(scan.Failure);
     if (scan.Resume < 0)
         return nullptr;
-    const Key textKey{nullptr, subject.data(), subject.size()};
-    auto t = fTexts.find(textKey);
-    if (t == fTexts.end())
-        t = fTexts.insert(textKey, Text{TDRegex::Sanitized(subject), QString()});
-    const QStringView text = t->Sanitized.isNull() ? subject : QStringView(t->Sanitized);
-    bool found = false;
-    auto onMatch = [&](qsizetype start, qsizetype length) {
-        scan.Matches.append(Match{start, length});
-        found = endsAfter(scan.Matches.last());
-        return !found;
-    };
+    const QStringView text = Searched(block);
+    qsizetype start = 0;
+    qsizetype length = 0;
     try {
-        if (regex.Prefix().isEmpty()) {
-            scan.Resume = regex.ScanFrom(text, scan.Resume, onMatch);
-        } else {
-            if (t->Folded.isNull())
-                t->Folded = TDRegex::CaseFolded(text);
-            scan.Resume = regex.ScanFromFolded(text, t->Folded, scan.Resume, onMatch);
+        if (regex.Prefix().isEmpty() || prefix < 0) {
+            while (scan.Resume >= 0) {
+                if (!regex.FindFrom(text, scan.Resume, start, length)) {
+                    scan.Resume = -1;
+                    break;
+                }
+                const qsizetype next = TDRegex::ResumeAfter(text, start, start + length);
+                scan.Resume = next > text.size() ? -1 : next;
+                scan.Matches.push_back(Match{start, length});
+                if (endsAfter(scan.Matches.back()))
+                    return &scan.Matches.back();
+            }
+            return nullptr;
         }
+        // Every match begins with the literal prefix: it is tried only where the folded text holds it.
+        // The rules of one word that share the prefix look for it together, once for the text.
+        const QStringView letters(regex.Prefix());
+        const std::vector<qsizetype>* starts = nullptr;
+        QStringView folded;
+        if (fSharePrefixSearch) {
+            std::vector<qsizetype>& all = block.Starts[size_t(prefix)];
+            if (!block.StartsMade[size_t(prefix)]) {
+                all.clear();
+                TDRegex::FindFolded(text, letters, all);
+                block.StartsMade[size_t(prefix)] = true;
+            }
+            starts = &all;
+        } else {
+            Text& t = fTexts[size_t(block.TextIndex)];
+            if (!t.FoldedMade) {
+                TDRegex::CaseFold(text, t.Folded);
+                t.FoldedMade = true;
+            }
+            folded = t.Folded;
+        }
+        qsizetype offset = scan.Resume;
+        while (offset <= text.size()) {
+            qsizetype at = -1;
+            if (starts) {
+                const auto next = std::lower_bound(starts->cbegin(), starts->cend(), offset);
+                if (next != starts->cend())
+                    at = *next;
+            } else {
+                at = folded.indexOf(letters, offset);
+            }
+            if (at < 0)
+                break;
+            if (!regex.MatchAt(text, at, start, length)) {
+                offset = at + 1;
+                continue;
+            }
+            offset = start + length + (length > 0 ? 0 : 1);
+            scan.Matches.push_back(Match{start, length});
+            if (endsAfter(scan.Matches.back())) {
+                scan.Resume = offset <= text.size() ? offset : -1;
+                return &scan.Matches.back();
+            }
+        }
+        scan.Resume = -1;
+        return nullptr;
     } catch (const TDError& e) {
         // The matches found so far stay good; nothing behind them can be known.
-        if (found)
-            return &scan.Matches.last();
         scan.Failure = e.Message();
         throw;
     }
-    return found ? &scan.Matches.last() : nullptr;
 }
 
 TDContextReg::TDContextReg(int n, const QString& word, const TDContextRegs* owner)
@@ -62,6 +156,14 @@ void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QStrin
     fReplaceLevel.append(AReplaceLevel);
     fSources.append(Source{file, line});
     fNotes.append(note);
+    // Rules that begin with the same letters share the search for them (TDRuleMatchCache).
+    const QString prefix = TDRegex::LiteralPrefix(ARegEx);
+    fPrefixOf.append(prefix.isEmpty() ? -1 : int(fPrefixes.indexOf(prefix)));
+    if (!prefix.isEmpty() && fPrefixOf.last() < 0) {
+        fPrefixOf.last() = int(fPrefixes.size());
+        fPrefixes.append(prefix);
+    }
+    fCompiled.push_back(std::make_unique<Compiled>());
 }
 
 QString TDContextReg::RuleSource(int i) const {
@@ -72,19 +174,23 @@ QString TDContextReg::RuleSource(int i) const {
 }
 
 const TDRegex& TDContextReg::Regex(int i) const {
-    if (fCompiled.size() < size_t(fWordRegExes.size()))
-        fCompiled.resize(size_t(fWordRegExes.size()));
-    std::unique_ptr<TDRegex>& slot = fCompiled[size_t(i)];
-    if (!slot) {
+    Compiled& slot = *fCompiled[size_t(i)];
+    if (const TDRegex* regex = slot.Regex.load(std::memory_order_acquire))
+        return *regex;
+    // The first use compiles, once, whichever thread comes first; a pattern that does not compile
+    // is tried again (and refused again) at every use.
+    const std::lock_guard<std::mutex> lock(fCompileMutex);
+    if (!slot.Owner) {
         try {
-            slot = std::make_unique<TDRegex>(fWordRegExes[i]);
+            slot.Owner = std::make_unique<TDRegex>(fWordRegExes[i]);
         } catch (const TDError& e) {
             throw TDError(QStringLiteral("Правило %1 для слова «%2» не компилируется (%3). %4")
                               .arg(i + 1)
                               .arg(fWord, RuleSource(i), e.Message()));
         }
+        slot.Regex.store(slot.Owner.get(), std::memory_order_release);
     }
-    return *slot;
+    return *slot.Owner;
 }
 
 namespace {
@@ -120,6 +226,8 @@ QString TDContextReg::AnalyzeIn(const QString& AWordYo, QStringView T, qsizetype
     const qsizetype wordLen = textELen;
     const bool allRules = ALLRULES && AWordYo == QStringLiteral("всё");
     bool decided = false;
+    TDRuleMatchCache::Block* block =
+        cache ? &cache->BlockFor(this, int(fWordRegExes.size()), int(fPrefixes.size()), T) : nullptr;
 
     for (int i = 0; i < fWordRegExes.size(); ++i) {
         const TDRegex& regex = Regex(i);
@@ -138,8 +246,9 @@ QString TDContextReg::AnalyzeIn(const QString& AWordYo, QStringView T, qsizetype
             return false;
         };
         try {
-            if (cache) {
-                if (const TDRuleMatchCache::Match* m = cache->FirstEndingAfter(regex, T, beforeLen))
+            if (block) {
+                if (const TDRuleMatchCache::Match* m =
+                        cache->FirstEndingAfter(*block, i, fPrefixOf[i], regex, beforeLen))
                     consider(m->Start, m->Length);
             } else {
                 regex.ForEachMatch(T, consider);

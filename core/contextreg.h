@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TDContextRegs;
@@ -13,41 +15,71 @@ class TDRegex;
 
 // Remembers the matches of rule patterns over one stretch of text, so that the words of one line
 // that share their context do not rescan it for every word. The text is scanned only as far as the
-// words asked about need. Clear it whenever the text changes.
+// words asked about need. The rules of one word whose patterns begin with the same literal letters
+// look for those letters once per text and are tried only where they stand. Clear it whenever the
+// text changes. One cache serves one thread: each thread of an analysis has its own.
 class TDRuleMatchCache {
 public:
+    // sharePrefixSearch false: every rule looks for its literal letters on its own (the same
+    // answers, more work; for comparisons).
+    explicit TDRuleMatchCache(bool sharePrefixSearch = true) : fSharePrefixSearch(sharePrefixSearch) {}
+    void Clear();
+
+private:
+    friend class TDContextReg;
     struct Match {
         qsizetype Start;
         qsizetype Length;
     };
-    // The first match of regex over subject, in the left-to-right sequence of matches without
-    // overlap, that ends behind offset `after`; null when there is none. Throws TDError when the
-    // search fails (the match limit); asking again past that point throws again without searching.
-    const Match* FirstEndingAfter(const TDRegex& regex, QStringView subject, qsizetype after);
-    void Clear() {
-        fScans.clear();
-        fTexts.clear();
-    }
-
-private:
-    struct Key {
-        const TDRegex* Regex;
-        const QChar* Data;
-        qsizetype Size;
-        bool operator==(const Key& o) const { return Regex == o.Regex && Data == o.Data && Size == o.Size; }
-    };
     struct Scan {
-        QList<Match> Matches; // found so far, in order
-        qsizetype Resume = 0; // where the scan goes on; -1 when the text is done
-        QString Failure;      // why the scan could not go on (the match limit), empty while it can
+        std::vector<Match> Matches; // found so far, in order
+        qsizetype Resume = 0;       // where the scan goes on; -1 when the text is done
+        QString Failure;            // why the scan could not go on (the match limit), empty while it can
     };
     struct Text {
+        const QChar* Data = nullptr;
+        qsizetype Size = 0;
         QString Sanitized; // the text with unpaired surrogates replaced, when it has any
         QString Folded;    // the text case-folded, made when a pattern with a literal prefix asks
+        bool FoldedMade = false;
     };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.Regex, k.Data, k.Size); }
-    QHash<Key, Scan> fScans;
-    QHash<Key, Text> fTexts; // per text (Regex null): checked once for all rules
+    // The rules of one word over one text.
+    struct Block {
+        int TextIndex = 0;
+        std::vector<Scan> Scans;                    // per rule
+        std::vector<std::vector<qsizetype>> Starts; // per distinct prefix: where the folded text holds it
+        std::vector<bool> StartsMade;
+    };
+    struct Key {
+        const void* Owner; // the rule set, or null for a text
+        const QChar* Data;
+        qsizetype Size;
+        quint64 Generation; // the Clear calls before it: older keys are left over from earlier texts
+        bool operator==(const Key& o) const {
+            return Owner == o.Owner && Data == o.Data && Size == o.Size && Generation == o.Generation;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed) {
+        return qHashMulti(seed, k.Owner, k.Data, k.Size, k.Generation);
+    }
+
+    // The block of the rules of owner (ruleCount rules, prefixCount distinct prefixes) over subject.
+    Block& BlockFor(const void* owner, int ruleCount, int prefixCount, QStringView subject);
+    // The text subject as the rules search it (unpaired surrogates replaced).
+    QStringView Searched(const Block& block) const;
+    // The first match of regex (rule i of the block, whose prefix is prefix number `prefix`, or -1)
+    // in the left-to-right sequence of matches without overlap that ends behind offset `after`;
+    // null when there is none. Throws TDError when the search fails (the match limit); asking again
+    // past that point throws again without searching.
+    const Match* FirstEndingAfter(Block& block, int i, int prefix, const TDRegex& regex, qsizetype after);
+
+    bool fSharePrefixSearch = true;
+    QHash<Key, int> fIndex; // texts and blocks, by their place in fTexts and fBlocks
+    quint64 fGeneration = 0;
+    std::vector<Text> fTexts; // the first fTextCount are in use; the rest keep their memory
+    std::vector<Block> fBlocks;
+    int fTextCount = 0;
+    int fBlockCount = 0;
 };
 
 // The context rules of one word: patterns with the replace level each gives.
@@ -93,7 +125,7 @@ public:
                       int& AReplaceLevel, int& ARuleN, QList<int>& ARuleNs, bool ALLRULES,
                       TDRuleMatchCache* cache = nullptr) const;
 
-    // The compiled pattern of rule i (0-based), compiled on first use.
+    // The compiled pattern of rule i (0-based), compiled on first use (safe on several threads).
     const TDRegex& Regex(int i) const;
 
 private:
@@ -108,5 +140,14 @@ private:
     QList<Source> fSources;
     const TDContextRegs* fOwner = nullptr;
     QStringList fNotes;
-    mutable std::vector<std::unique_ptr<TDRegex>> fCompiled;
+    // Rule i's literal prefix is fPrefixes[fPrefixOf[i]], or it has none (-1).
+    QStringList fPrefixes;
+    QList<int> fPrefixOf;
+    // The compiled patterns, made on first use: Regex is read without a lock once it is set.
+    struct Compiled {
+        std::atomic<const TDRegex*> Regex{nullptr};
+        std::unique_ptr<TDRegex> Owner;
+    };
+    std::vector<std::unique_ptr<Compiled>> fCompiled;
+    mutable std::mutex fCompileMutex;
 };

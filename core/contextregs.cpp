@@ -55,12 +55,14 @@ void TDContextRegs::AddLine(const QString& line, const QString& file, int lineNu
 }
 
 QStringList TDContextRegs::TakeWarnings() const {
+    const std::lock_guard<std::mutex> lock(fWarningsMutex);
     QStringList out;
     out.swap(fWarnings);
     return out;
 }
 
 void TDContextRegs::Warn(const QString& message) const {
+    const std::lock_guard<std::mutex> lock(fWarningsMutex);
     if (fOnWarning)
         fOnWarning(message);
     else if (fWarnings.size() < kMaxWarnings)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 // The rule list: one rule set per word, in the order the words first appear in the loaded files.
 class TDContextRegs {
@@ -29,7 +30,8 @@ public:
                  const QString& note = QString());
 
     // Where warnings of the analysis go (a rule skipped for an occurrence because its search gave
-    // up). Without a handler they are collected, the first kMaxWarnings of them.
+    // up). Without a handler they are collected, the first kMaxWarnings of them. Analyses on several
+    // threads hand their warnings over one at a time; the handler must not call back into this list.
     void SetOnWarning(std::function<void(const QString& message)> onWarning) {
         fOnWarning = std::move(onWarning);
     }
@@ -51,5 +53,6 @@ private:
     QList<TDContextReg*> fItems;
     QHash<QString, TDContextReg*> fByWord;
     std::function<void(const QString&)> fOnWarning;
+    mutable std::mutex fWarningsMutex; // guards fWarnings and the calls of fOnWarning
     mutable QStringList fWarnings;
 };

@@ -27,10 +27,54 @@ pcre2_code_16* Compile(const QString& pattern, int* errorCode, PCRE2_SIZE* error
     return code;
 }
 
-// One JIT stack shared by every pattern: the analysis runs on one thread.
-pcre2_jit_stack_16* SharedJitStack() {
-    static pcre2_jit_stack_16* stack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
-    return stack;
+// The memory the searches of one thread work in: one match data for every pattern (a search reads its
+// result before anything else is searched on the thread) and one JIT stack. Patterns are shared by
+// threads; this memory is not.
+class ThreadScratch {
+public:
+    ThreadScratch() = default;
+    ThreadScratch(const ThreadScratch&) = delete;
+    ThreadScratch& operator=(const ThreadScratch&) = delete;
+    ~ThreadScratch() {
+        pcre2_match_data_free(fData);
+        pcre2_jit_stack_free(fStack);
+    }
+    // Match data with room for at least `pairs` offset pairs.
+    pcre2_match_data_16* Data(uint32_t pairs) {
+        if (!fData || fPairs < pairs) {
+            pcre2_match_data_free(fData);
+            fPairs = qMax(pairs, uint32_t(16));
+            fData = pcre2_match_data_create(fPairs, nullptr);
+        }
+        return fData;
+    }
+    pcre2_jit_stack_16* Stack() {
+        if (!fStack)
+            fStack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
+        return fStack;
+    }
+
+private:
+    pcre2_match_data_16* fData = nullptr;
+    uint32_t fPairs = 0;
+    pcre2_jit_stack_16* fStack = nullptr;
+};
+
+thread_local ThreadScratch tScratch;
+
+pcre2_jit_stack_16* JitStackOfThisThread(void*) {
+    return tScratch.Stack();
+}
+
+// The settings of every search: the match limit, and the JIT stack of the searching thread.
+pcre2_match_context_16* SharedMatchContext() {
+    static pcre2_match_context_16* const context = [] {
+        pcre2_match_context_16* c = pcre2_match_context_create(nullptr);
+        pcre2_set_match_limit(c, TDRegex::kMatchLimit);
+        pcre2_jit_stack_assign(c, JitStackOfThisThread, nullptr);
+        return c;
+    }();
+    return context;
 }
 
 bool IsUtfError(int rc) {
@@ -49,19 +93,23 @@ TDRegex::TDRegex(const QString& pattern) : fPattern(pattern) {
                           .arg(qulonglong(errorOffset) + 1)
                           .arg(ErrorText(errorCode)));
     }
-    const bool jit = pcre2_jit_compile(fCode, PCRE2_JIT_COMPLETE) == 0;
-    fMatchData = pcre2_match_data_create_from_pattern(fCode, nullptr);
+    pcre2_jit_compile(fCode, PCRE2_JIT_COMPLETE);
+    uint32_t groups = 0;
+    if (pcre2_pattern_info(fCode, PCRE2_INFO_CAPTURECOUNT, &groups) == 0)
+        fPairs = groups + 1;
+    // Everything a search needs is built here, so that searches only read the object.
     fPrefix = LiteralPrefix(pattern);
-    fMatchContext = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(fMatchContext, kMatchLimit);
-    if (jit)
-        pcre2_jit_stack_assign(fMatchContext, nullptr, SharedJitStack());
+    if (!fPrefix.isEmpty()) {
+        fAnchored = Compile(pattern, &errorCode, &errorOffset, PCRE2_ANCHORED);
+        if (fAnchored)
+            pcre2_jit_compile(fAnchored, PCRE2_JIT_COMPLETE);
+        else
+            fPrefix.clear(); // no shortcut then: every search is a plain one
+    }
 }
 
 TDRegex::~TDRegex() {
     pcre2_code_free(fAnchored);
-    pcre2_match_context_free(fMatchContext);
-    pcre2_match_data_free(fMatchData);
     pcre2_code_free(fCode);
 }
 
@@ -88,9 +136,64 @@ QString TDRegex::CompileError(const QString& pattern) {
     return ErrorText(errorCode);
 }
 
-int TDRegex::MatchAt(QStringView subject, qsizetype offset, bool checkUtf) const {
-    return pcre2_match(fCode, reinterpret_cast<PCRE2_SPTR16>(subject.utf16()), PCRE2_SIZE(subject.size()),
-                       PCRE2_SIZE(offset), checkUtf ? 0 : PCRE2_NO_UTF_CHECK, fMatchData, fMatchContext);
+int TDRegex::Search(const pcre2_code_16* code, QStringView subject, qsizetype offset, bool checkUtf) const {
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR16>(subject.utf16()), PCRE2_SIZE(subject.size()),
+                       PCRE2_SIZE(offset), checkUtf ? 0 : PCRE2_NO_UTF_CHECK, tScratch.Data(fPairs),
+                       SharedMatchContext());
+}
+
+void TDRegex::ThrowSearchError(int rc) const {
+    throw TDError(QStringLiteral("Ошибка при поиске по выражению «%1»: %2").arg(fPattern, ErrorText(rc)));
+}
+
+namespace {
+
+// The match the last search of this thread found: [start, end), end never before start.
+void LastMatch(qsizetype& start, qsizetype& end) {
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(tScratch.Data(1));
+    start = qsizetype(ov[0]);
+    end = qMax(start, qsizetype(ov[1]));
+}
+
+} // namespace
+
+bool TDRegex::FindFrom(QStringView subject, qsizetype offset, qsizetype& start, qsizetype& length) const {
+    if (subject.isEmpty()) {
+        static const char16_t empty[1] = {0};
+        subject = QStringView(empty, qsizetype(0));
+    }
+    const int rc = Search(fCode, subject, offset, false);
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return false;
+    if (rc < 0)
+        ThrowSearchError(rc);
+    qsizetype end = 0;
+    LastMatch(start, end);
+    length = end - start;
+    return true;
+}
+
+bool TDRegex::MatchAt(QStringView subject, qsizetype at, qsizetype& start, qsizetype& length) const {
+    const int rc = Search(fAnchored ? fAnchored : fCode, subject, at, false);
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return false;
+    if (rc < 0)
+        ThrowSearchError(rc);
+    qsizetype end = 0;
+    LastMatch(start, end);
+    length = end - start;
+    return true;
+}
+
+qsizetype TDRegex::ResumeAfter(QStringView subject, qsizetype start, qsizetype end) {
+    if (end > start)
+        return end;
+    if (end >= subject.size())
+        return -1;
+    qsizetype next = end + 1;
+    if (next < subject.size() && subject[next - 1].isHighSurrogate() && subject[next].isLowSurrogate())
+        ++next;
+    return next;
 }
 
 QString TDRegex::Sanitized(QStringView text) {
@@ -118,11 +221,11 @@ void TDRegex::ForEachMatch(QStringView subject,
     QString sanitized;
     // The subject is validated once, on the first call; later calls skip the check, which would
     // otherwise rescan the rest of the subject on every match.
-    int rc = MatchAt(subject, 0, true);
+    int rc = Search(fCode, subject, 0, true);
     if (IsUtfError(rc)) {
         sanitized = Sanitized(subject);
         subject = sanitized;
-        rc = MatchAt(subject, 0, false);
+        rc = Search(fCode, subject, 0, false);
     }
     Loop(subject, rc, onMatch);
 }
@@ -135,7 +238,7 @@ qsizetype TDRegex::ScanFrom(QStringView subject, qsizetype offset,
     }
     if (offset > subject.size())
         return -1;
-    return Loop(subject, MatchAt(subject, offset, false), onMatch);
+    return Loop(subject, Search(fCode, subject, offset, false), onMatch);
 }
 
 qsizetype TDRegex::Loop(QStringView subject, int rc,
@@ -144,27 +247,17 @@ qsizetype TDRegex::Loop(QStringView subject, int rc,
         if (rc == PCRE2_ERROR_NOMATCH)
             return -1;
         if (rc < 0)
-            throw TDError(
-                QStringLiteral("Ошибка при поиске по выражению «%1»: %2").arg(fPattern, ErrorText(rc)));
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(fMatchData);
-        const qsizetype start = qsizetype(ov[0]);
-        const qsizetype end = qMax(start, qsizetype(ov[1]));
-        qsizetype next = end;
-        if (end == start) {
-            if (end >= subject.size())
-                next = -1;
-            else {
-                ++next;
-                if (next < subject.size() && subject[next - 1].isHighSurrogate() &&
-                    subject[next].isLowSurrogate())
-                    ++next;
-            }
-        }
+            ThrowSearchError(rc);
+        // The result is read before onMatch, which may search on this thread too.
+        qsizetype start = 0;
+        qsizetype end = 0;
+        LastMatch(start, end);
+        const qsizetype next = ResumeAfter(subject, start, end);
         if (!onMatch(start, end - start))
             return next;
         if (next < 0 || next > subject.size())
             return -1;
-        rc = MatchAt(subject, next, false);
+        rc = Search(fCode, subject, next, false);
     }
 }
 
@@ -280,45 +373,70 @@ QString TDRegex::LiteralPrefix(const QString& p) {
 }
 
 QString TDRegex::CaseFolded(QStringView text) {
-    QString out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = text[i].toCaseFolded();
+    QString out;
+    CaseFold(text, out);
     return out;
+}
+
+namespace {
+
+// QChar::toCaseFolded, with Latin and Cyrillic letters (most of the text) folded without the tables.
+inline char16_t Folded(char16_t u) {
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? char16_t(u + 0x20) : u;
+    if (u >= 0x0410 && u <= 0x042F)
+        return char16_t(u + 0x20);
+    if (u >= 0x0430 && u <= 0x045F)
+        return u;
+    if (u >= 0x0400 && u <= 0x040F)
+        return char16_t(u + 0x50);
+    return QChar(u).toCaseFolded().unicode();
+}
+
+} // namespace
+
+void TDRegex::CaseFold(QStringView text, QString& out) {
+    out.resize(text.size());
+    QChar* to = out.data();
+    for (const QChar c : text)
+        *to++ = QChar(Folded(c.unicode()));
+}
+
+void TDRegex::FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at) {
+    if (letters.isEmpty() || letters.size() > text.size())
+        return;
+    const char16_t* t = text.utf16();
+    const char16_t* l = letters.utf16();
+    const qsizetype last = text.size() - letters.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (t[i] != l[0] && Folded(t[i]) != l[0])
+            continue;
+        qsizetype k = 1;
+        while (k < letters.size() && Folded(t[i + k]) == l[k])
+            ++k;
+        if (k == letters.size())
+            at.push_back(i);
+    }
 }
 
 qsizetype TDRegex::ScanFromFolded(QStringView subject, QStringView folded, qsizetype offset,
                                   const std::function<bool(qsizetype, qsizetype)>& onMatch) const {
     if (fPrefix.isEmpty())
         return ScanFrom(subject, offset, onMatch);
-    if (!fAnchored) {
-        int errorCode = 0;
-        PCRE2_SIZE errorOffset = 0;
-        fAnchored = Compile(fPattern, &errorCode, &errorOffset, PCRE2_ANCHORED);
-        if (!fAnchored)
-            return ScanFrom(subject, offset, onMatch);
-        pcre2_jit_compile(fAnchored, PCRE2_JIT_COMPLETE);
-    }
     // Every match begins with the literal prefix, so a match can only start where the folded text
     // holds it; an anchored attempt there finds what an unanchored search would find first.
     while (offset >= 0 && offset <= subject.size()) {
         const qsizetype at = folded.indexOf(QStringView(fPrefix), offset);
         if (at < 0)
             return -1;
-        const int rc = pcre2_match(fAnchored, reinterpret_cast<PCRE2_SPTR16>(subject.utf16()),
-                                   PCRE2_SIZE(subject.size()), PCRE2_SIZE(at), PCRE2_NO_UTF_CHECK, fMatchData,
-                                   fMatchContext);
-        if (rc == PCRE2_ERROR_NOMATCH) {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        if (!MatchAt(subject, at, start, length)) {
             offset = at + 1;
             continue;
         }
-        if (rc < 0)
-            throw TDError(
-                QStringLiteral("Ошибка при поиске по выражению «%1»: %2").arg(fPattern, ErrorText(rc)));
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(fMatchData);
-        const qsizetype start = qsizetype(ov[0]);
-        const qsizetype end = qMax(start, qsizetype(ov[1]));
-        const qsizetype next = end > start ? end : end + 1;
-        if (!onMatch(start, end - start))
+        const qsizetype next = start + length + (length > 0 ? 0 : 1);
+        if (!onMatch(start, length))
             return next <= subject.size() ? next : -1;
         offset = next;
     }

@@ -5,14 +5,14 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct pcre2_real_code_16;
-struct pcre2_real_match_data_16;
-struct pcre2_real_match_context_16;
 
 // A compiled Perl-compatible pattern, matched directly on UTF-16 text. It is compiled once, in UTF
 // mode, caseless, multi-line and dot-all, with any line-break sequence as a newline, and JIT-compiled
-// where the platform allows.
+// where the platform allows. A compiled pattern is only read by its searches: one object may be
+// searched on several threads at once (each thread has its own match memory).
 class TDRegex {
 public:
     // The most backtracking steps one search may take: a pattern that needs more ("(а+)+$" on a long
@@ -42,6 +42,16 @@ public:
     // match begins with a literal run of letters is tried only where the folded text holds it.
     qsizetype ScanFromFolded(QStringView subject, QStringView folded, qsizetype offset,
                              const std::function<bool(qsizetype, qsizetype)>& onMatch) const;
+
+    // One search of subject (valid UTF-16, see Sanitized) from offset: true with the first match in
+    // start and length, false when there is none. Throws TDError when the search gives up.
+    bool FindFrom(QStringView subject, qsizetype offset, qsizetype& start, qsizetype& length) const;
+    // Where a scan goes on after the match [start, end): its end, or one character further for an empty
+    // match (a surrogate pair counts as one); -1 when the subject is done.
+    static qsizetype ResumeAfter(QStringView subject, qsizetype start, qsizetype end);
+    // For a pattern with a Prefix: the match that starts exactly at offset `at` of subject (valid
+    // UTF-16), if there is one. Throws TDError when the search gives up.
+    bool MatchAt(QStringView subject, qsizetype at, qsizetype& start, qsizetype& length) const;
     // The literal run of Cyrillic letters (case-folded) that every match of the pattern begins with,
     // or an empty string when the pattern gives none that is sure: only start-of-pattern settings such
     // as (*UCP) and look-behind assertions may stand before it; any other verb ((*ACCEPT),
@@ -50,6 +60,11 @@ public:
     static QString LiteralPrefix(const QString& pattern);
     // Text with every character case-folded, length kept.
     static QString CaseFolded(QStringView text);
+    // The same into out, reusing its memory.
+    static void CaseFold(QStringView text, QString& out);
+    // Every offset at which CaseFolded(text) holds letters (case-folded already), overlapping ones
+    // included, in rising order, appended to at.
+    static void FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at);
 
     // Text with every unpaired surrogate made U+FFFD (same length), or a null string when text has none.
     static QString Sanitized(QStringView text);
@@ -62,14 +77,14 @@ public:
     static QString CompileError(const QString& pattern);
 
 private:
-    int MatchAt(QStringView subject, qsizetype offset, bool checkUtf) const;
+    int Search(const pcre2_real_code_16* code, QStringView subject, qsizetype offset, bool checkUtf) const;
     qsizetype Loop(QStringView subject, int rc,
                    const std::function<bool(qsizetype, qsizetype)>& onMatch) const;
+    [[noreturn]] void ThrowSearchError(int rc) const;
 
     QString fPattern;
     QString fPrefix;
     pcre2_real_code_16* fCode = nullptr;
-    mutable pcre2_real_code_16* fAnchored = nullptr; // the pattern anchored, for ScanFromFolded
-    pcre2_real_match_data_16* fMatchData = nullptr;
-    pcre2_real_match_context_16* fMatchContext = nullptr;
+    pcre2_real_code_16* fAnchored = nullptr; // the pattern anchored, for the prefix shortcut
+    uint32_t fPairs = 1;                     // offset pairs a match reports (groups + 1)
 };

@@ -182,14 +182,14 @@ TEST(ContextRegs, RulesKeepTheCommentsThatExplainThem) {
     TestFolder dir;
     TDContextRegs regs;
     // A «;@» label covers the rule lines below it up to an empty line; other comments explain nothing.
-    regs.LoadFromFile(dir.WriteUtf8(QStringLiteral("r.txt"),
-                                    QStringLiteral(";CONTEXT\n; о файле\n\n"
-                                                   ";@ всё-равно — «всё равно»\n"
-                                                   "всё\tвсе\\s+равно\t2\nнём\tв\\s+нем\t1\n\n"
-                                                   "всё\tвсе\\s+мы\t-2\n"
-                                                   "; о правилах ниже\n"
-                                                   "всё\tвсе\\s+пришли\t-2\n")),
-                      false);
+    regs.LoadFromFile(
+        dir.WriteUtf8(QStringLiteral("r.txt"), QStringLiteral(";CONTEXT\n; о файле\n\n"
+                                                              ";@ всё-равно — «всё равно»\n"
+                                                              "всё\tвсе\\s+равно\t2\nнём\tв\\s+нем\t1\n\n"
+                                                              "всё\tвсе\\s+мы\t-2\n"
+                                                              "; о правилах ниже\n"
+                                                              "всё\tвсе\\s+пришли\t-2\n")),
+        false);
     const TDContextReg* vsyo = regs.Find(QStringLiteral("всё"));
     ASSERT_NE(vsyo, nullptr);
     EXPECT_EQ(vsyo->Notes(), QStringList({QStringLiteral("всё-равно — «всё равно»"), QString(), QString()}));
@@ -324,22 +324,123 @@ TEST(ContextRules, CachedScanAgreesWithAFullScanForEveryWordOfALine) {
          at = line.indexOf(QStringLiteral("все"), at + 1, Qt::CaseInsensitive))
         starts << at;
     for (bool allRules : {false, true}) {
-        TDRuleMatchCache cache;
-        for (qsizetype at : starts) {
-            qsizetype b1 = at, l1 = 3, b2 = at, l2 = 3;
-            int lv1 = 0, lv2 = 0, r1 = 999, r2 = 999;
-            QList<int> n1, n2;
-            const QString s1 =
-                reg.AnalyzeIn(QStringLiteral("всё"), line, b1, l1, lv1, r1, n1, allRules, nullptr);
-            const QString s2 =
-                reg.AnalyzeIn(QStringLiteral("всё"), line, b2, l2, lv2, r2, n2, allRules, &cache);
-            EXPECT_EQ(s1, s2) << at;
-            EXPECT_EQ(b1, b2) << at;
-            EXPECT_EQ(l1, l2) << at;
-            EXPECT_EQ(r1, r2) << at;
-            EXPECT_EQ(n1, n2) << at;
+        for (bool share : {true, false}) {
+            TDRuleMatchCache cache(share);
+            for (qsizetype at : starts) {
+                qsizetype b1 = at, l1 = 3, b2 = at, l2 = 3;
+                int lv1 = 0, lv2 = 0, r1 = 999, r2 = 999;
+                QList<int> n1, n2;
+                const QString s1 =
+                    reg.AnalyzeIn(QStringLiteral("всё"), line, b1, l1, lv1, r1, n1, allRules, nullptr);
+                const QString s2 =
+                    reg.AnalyzeIn(QStringLiteral("всё"), line, b2, l2, lv2, r2, n2, allRules, &cache);
+                EXPECT_EQ(s1, s2) << at << " shared " << share;
+                EXPECT_EQ(b1, b2) << at << " shared " << share;
+                EXPECT_EQ(l1, l2) << at << " shared " << share;
+                EXPECT_EQ(r1, r2) << at << " shared " << share;
+                EXPECT_EQ(n1, n2) << at << " shared " << share;
+            }
         }
     }
+}
+
+// The rules of one word that begin with the same letters share the search for them; rules with
+// other letters, overlapping candidates («всвсе») and letters cased in every way keep their own
+// answers, on one line and on the next one after Clear.
+TEST(ContextRules, SharedPrefixSearchAgreesWithSeparateSearches) {
+    TDContextReg reg(0, QStringLiteral("всё"));
+    reg.AddNew(QStringLiteral("(?<![а-яё])вс[её]\\h+равно"), 2);
+    reg.AddNew(QStringLiteral("вс[её]\\h+(?:мы|вы)"), -1);
+    reg.AddNew(QStringLiteral("(?<=\\s)все(?![а-яё])"), 1);  // a longer prefix of its own
+    reg.AddNew(QStringLiteral("свс"), 1);                    // overlaps the others' letters
+    reg.AddNew(QStringLiteral("(?<![а-яё])вс[её]-таки"), 2); // the first prefix again, after others
+    const QStringList lines = {
+        QStringLiteral("ВСЕ равно, всвсе мы, Все-таки все вы, ВсЕ равно все"),
+        QStringLiteral("свсе все равно"),
+        QStringLiteral("все"),
+    };
+    for (bool allRules : {false, true}) {
+        TDRuleMatchCache together(true), apart(false);
+        for (const QString& line : lines) {
+            together.Clear();
+            apart.Clear();
+            const QString folded = TDRegex::CaseFolded(line);
+            for (qsizetype at = folded.indexOf(QStringLiteral("все")); at >= 0;
+                 at = folded.indexOf(QStringLiteral("все"), at + 1)) {
+                qsizetype b1 = at, l1 = 3, b2 = at, l2 = 3;
+                int lv1 = 0, lv2 = 0, r1 = 999, r2 = 999;
+                QList<int> n1, n2;
+                const QString s1 =
+                    reg.AnalyzeIn(QStringLiteral("всё"), line, b1, l1, lv1, r1, n1, allRules, &apart);
+                const QString s2 =
+                    reg.AnalyzeIn(QStringLiteral("всё"), line, b2, l2, lv2, r2, n2, allRules, &together);
+                const std::string where = line.toStdString() + " at " + std::to_string(at);
+                EXPECT_EQ(s1, s2) << where;
+                EXPECT_EQ(b1, b2) << where;
+                EXPECT_EQ(l1, l2) << where;
+                EXPECT_EQ(lv1, lv2) << where;
+                EXPECT_EQ(n1, n2) << where;
+            }
+        }
+    }
+}
+
+TEST(Regex, FindFoldedFindsWhatIndexOfFindsInTheFoldedText) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* letters;
+    };
+    const Case cases[] = {
+        {u"Все равно, ВСЕ, всё, вСе", u"все"},
+        {u"аааа", u"аа"}, // overlapping
+        {u"вс", u"все"},  // longer than the text
+        {u"", u"вс"},
+        {u"ЁЛКИ ёлки Ёлки", u"ёл"},
+        {u"\u1C80се и все", u"все"},       // a rounded «в» folds to «в»
+        {u"\U0001F600все\xD800вс", u"вс"}, // surrogates, one of them unpaired
+        {u"Straße STRASSE", u"ss"},
+        {u"конец вс", u"вс"}, // at the very end
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString letters = QString::fromUtf16(c.letters);
+        const QString folded = TDRegex::CaseFolded(text);
+        std::vector<qsizetype> expected;
+        for (qsizetype at = folded.indexOf(letters); at >= 0; at = folded.indexOf(letters, at + 1))
+            expected.push_back(at);
+        std::vector<qsizetype> found;
+        TDRegex::FindFolded(text, letters, found);
+        EXPECT_EQ(found, expected) << text.toStdString();
+    }
+    // The folding agrees with Unicode's, character by character, for all of the BMP.
+    QString all(0x10000, Qt::Uninitialized);
+    for (int u = 0; u < 0x10000; ++u)
+        all[u] = QChar(char16_t(u));
+    const QString folded = TDRegex::CaseFolded(all);
+    for (int u = 0; u < 0x10000; ++u)
+        ASSERT_EQ(folded[u], QChar(char16_t(u)).toCaseFolded()) << u;
+}
+
+// A search started from within the answer of another (the analyser classifies each word from the
+// scan that finds it) leaves the outer scan's matches as they are.
+TEST(Regex, SearchesInsideAScanLeaveItsMatches) {
+    const TDRegex words(QStringLiteral("(?<![а-яё])([а-яё]+)(?![а-яё])"));
+    const TDRegex inner(QStringLiteral("(?<![а-яё])вс[её]\\s+(равно|мы)"));
+    const QString text = QStringLiteral("все равно мы все мы тут");
+    QList<QPair<qsizetype, qsizetype>> alone, nested;
+    words.ForEachMatch(text, [&](qsizetype s, qsizetype l) {
+        alone.append({s, l});
+        return true;
+    });
+    words.ForEachMatch(text, [&](qsizetype s, qsizetype l) {
+        nested.append({s, l});
+        inner.ForEachMatch(text, [](qsizetype, qsizetype) { return true; });
+        qsizetype start = 0, length = 0;
+        inner.FindFrom(text, s, start, length);
+        return true;
+    });
+    EXPECT_EQ(nested, alone);
+    EXPECT_EQ(alone.size(), 6);
 }
 
 TEST(Regex, LiteralPrefixOnlyWhenEveryMatchBeginsWithIt) {
