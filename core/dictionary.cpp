@@ -33,6 +33,11 @@ void TDDictionary::Intern(QSet<QString>& pool) {
     fYoWords.Intern(pool);
 }
 
+void TDDictionary::SetBase(const std::shared_ptr<const TDDictionaryImage>& image) {
+    fEWords.SetBase(image, TDDictionaryImage::List::DictionaryE);
+    fYoWords.SetBase(image, TDDictionaryImage::List::DictionaryYo);
+}
+
 void TDDictionary::Clear() {
     fEWords.Clear();
     fYoWords.Clear();

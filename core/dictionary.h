@@ -19,6 +19,8 @@ public:
     // Adds one word (in its ё-form).
     void Add(const QString& wordYo);
     void Clear();
+    // Empties the dictionary and makes it hold the words of image; added words follow them.
+    void SetBase(const std::shared_ptr<const TDDictionaryImage>& image);
     // Shares equal strings through pool.
     void Intern(QSet<QString>& pool);
 

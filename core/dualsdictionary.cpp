@@ -42,8 +42,35 @@ int ParseLevel(const QString& text, bool* ok) {
     return good ? v : 0;
 }
 
+QStringList TDDualsDictionary::DefaultReplaceLevel() const {
+    QStringList out;
+    const int base = fImage ? fImage->Count(TDDictionaryImage::List::DualLevelText) : 0;
+    out.reserve(base + fDefaultReplaceLevel.size());
+    for (int i = 0; i < base; ++i)
+        out.append(fImage->Item(TDDictionaryImage::List::DualLevelText, i).toString());
+    out += fDefaultReplaceLevel;
+    return out;
+}
+
 int TDDualsDictionary::DefaultLevelAt(int i) const {
-    return ParseLevel(fDefaultReplaceLevel[i]);
+    const int base = fImage ? fImage->Count(TDDictionaryImage::Ints::DualLevel) : 0;
+    return i < base ? fImage->Value(TDDictionaryImage::Ints::DualLevel, i) : fDefaultLevels[i - base];
+}
+
+QList<TDDualDetails> TDDualsDictionary::Details() const {
+    QList<TDDualDetails> out;
+    const int base = fImage ? fImage->Count(TDDictionaryImage::List::DetailYo) : 0;
+    out.reserve(base + fDetails.size());
+    for (int i = 0; i < base; ++i) {
+        TDDualDetails d;
+        d.WordYo = fImage->Item(TDDictionaryImage::List::DetailYo, i).toString();
+        d.WordE = YoToLowerE(d.WordYo);
+        d.ReplaceLevel = fImage->Value(TDDictionaryImage::Ints::DetailLevel, i);
+        d.WordKind = TDWordKind(fImage->Value(TDDictionaryImage::Ints::DetailKind, i));
+        out.append(d);
+    }
+    out += fDetails;
+    return out;
 }
 
 void TDDualsDictionary::LoadFromFile(const QString& AFileName, bool Append) {
@@ -67,6 +94,7 @@ void TDDualsDictionary::AddLine(const QString& line) {
         fUniqueDualEWords.Add(details.WordE);
         fUniqueDualYoWords.Add(details.WordYo);
         fDefaultReplaceLevel.append(levelText);
+        fDefaultLevels.append(ParseLevel(levelText));
     }
     if (cols.size() > 2) {
         if (cols[2] == QLatin1String("1"))
@@ -89,7 +117,16 @@ void TDDualsDictionary::Intern(QSet<QString>& pool) {
     }
 }
 
+void TDDualsDictionary::SetBase(const std::shared_ptr<const TDDictionaryImage>& image) {
+    Clear();
+    fImage = image;
+    fUniqueDualEWords.SetBase(image, TDDictionaryImage::List::DualE);
+    fUniqueDualYoWords.SetBase(image, TDDictionaryImage::List::DualYo);
+}
+
 void TDDualsDictionary::Clear() {
+    fImage.reset();
+    fDefaultLevels.clear();
     fUniqueDualEWords.Clear();
     fUniqueDualYoWords.Clear();
     fDefaultReplaceLevel.clear();

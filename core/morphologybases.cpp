@@ -29,6 +29,11 @@ void TDMorphologyBases::Intern(QSet<QString>& pool) {
     fMorphBases.Intern(pool);
 }
 
+void TDMorphologyBases::SetBase(const std::shared_ptr<const TDDictionaryImage>& image) {
+    fYoWords.SetBase(image, TDDictionaryImage::List::MorphYo);
+    fMorphBases.SetBase(image, TDDictionaryImage::List::MorphBase);
+}
+
 void TDMorphologyBases::Clear() {
     fYoWords.Clear();
     fMorphBases.Clear();

@@ -19,6 +19,8 @@ public:
     // The base of a word form (letter case ignored), or an empty string.
     QString BaseOf(const QString& wordYo) const;
     void Clear();
+    // Empties the bases and makes them hold those of image; added lines follow them.
+    void SetBase(const std::shared_ptr<const TDDictionaryImage>& image);
     // Shares equal strings through pool.
     void Intern(QSet<QString>& pool);
 
