@@ -103,11 +103,11 @@ int RunApply(const QStringList& args) {
             saveEncoding = document->FileEncoding();
         const TDSavePlan plan =
             NewStyleSavePlan(document->FileEncoding(), saveEncoding, SaveTypeIndexOfExt(ext));
-        const QByteArray bytes = DocumentBytes(*document, plan);
+        // Streamed: the encoded file is never held whole.
         if (toStdout)
-            WriteOut(bytes);
+            WriteDocumentBytes(*document, plan, [](QByteArrayView bytes) { WriteOut(bytes); });
         else
-            WriteWholeFile(output, bytes);
+            SaveDocument(*document, output, plan);
     } else {
         // A host document keeps its own type; the letters are patched in its parts.
         source.SaveAs(output);

@@ -73,7 +73,7 @@ QByteArray ReadInput(const QString& name) {
     return bytes;
 }
 
-void WriteOut(const QByteArray& bytes) {
+void WriteOut(QByteArrayView bytes) {
     errno = 0;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,7 @@ QByteArray ReadInput(const QString& name);
 
 // Writes bytes to standard output; throws TDError with the system's reason when they cannot be
 // written (a full device).
-void WriteOut(const QByteArray& bytes);
+void WriteOut(QByteArrayView bytes);
 
 // Throws TDError when output names the file that standard input reads from.
 void RefuseOutputThatIsStdin(const QString& output);

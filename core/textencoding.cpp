@@ -27,10 +27,6 @@ bool IsRussianLower(char32_t c) {
     return (c >= 0x0430 && c <= 0x044F) || c == 0x0451;
 }
 
-bool IsRussianUpper(char32_t c) {
-    return IsRussianLetter(c) && !IsRussianLower(c);
-}
-
 bool IsLatinLetter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -94,15 +90,61 @@ bool IsLikelyWide(char32_t c) {
     return (c >= 0x2010 && c <= 0x206F) || c == 0x2116 || c == 0x20AC || c == 0x20BD || c >= 0x1F000;
 }
 
-const std::array<char32_t, 128>& Windows1251High() {
-    static const std::array<char32_t, 128> table = [] {
-        std::array<char32_t, 128> t{};
-        QByteArray high(128, 0);
-        for (int b = 0; b < 128; ++b)
-            high[b] = char(0x80 + b);
-        const QString text = DecodeWindows1251(high);
-        for (int b = 0; b < 128; ++b)
-            t[size_t(b)] = b < text.size() ? text[b].unicode() : 0xFFFD;
+// The classes of characters the rating tells apart (TDTextRater::ClassOf).
+enum : quint8 {
+    kRussianLower = 1,
+    kRussianUpper = 2,
+    kLatin = 4,
+    kUnlikely = 8,
+    kNotAfterLetter = 16,
+    kLikelyWide = 32,
+    kClosingQuote = 64, // "»" and "”": a letter does not follow them directly
+    kRussian = kRussianLower | kRussianUpper
+};
+
+quint8 ComputeClass(char32_t c) {
+    quint8 cls = 0;
+    if (IsRussianLetter(c))
+        cls |= IsRussianLower(c) ? kRussianLower : kRussianUpper;
+    if (IsLatinLetter(c))
+        cls |= kLatin;
+    if (IsUnlikely(c))
+        cls |= kUnlikely;
+    if (IsNotAfterLetter(c))
+        cls |= kNotAfterLetter;
+    if (IsLikelyWide(c))
+        cls |= kLikelyWide;
+    if (c == 0x00BB || c == 0x201D)
+        cls |= kClosingQuote;
+    return cls;
+}
+
+// The classes of the characters below U+2200 (Latin, Cyrillic, general punctuation), worked out once.
+constexpr char32_t kClassTableSize = 0x2200;
+const std::array<quint8, kClassTableSize>& ClassTable() {
+    static const std::array<quint8, kClassTableSize> table = [] {
+        std::array<quint8, kClassTableSize> t{};
+        for (char32_t c = 0; c < kClassTableSize; ++c)
+            t[c] = ComputeClass(c);
+        return t;
+    }();
+    return table;
+}
+
+// The classes of the 256 bytes read as windows-1251.
+const std::array<quint8, 256>& Windows1251Classes() {
+    static const std::array<quint8, 256> table = [] {
+        std::array<quint8, 256> t{};
+        QByteArray all(256, 0);
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString text = DecodeWindows1251(all);
+        for (int b = 0; b < 256; ++b) {
+            char32_t c = char32_t(b);
+            if (b >= 0x80)
+                c = b < text.size() ? char32_t(text[b].unicode()) : char32_t(0xFFFD);
+            t[size_t(b)] = TDTextRater::ClassOf(c);
+        }
         return t;
     }();
     return table;
@@ -165,17 +207,26 @@ char32_t DecodeSequence(const uchar* p, int len) {
 // U+FFFD.
 void RateLine(const uchar* p, qsizetype n, qint64& utf8, qint64& win1251) {
     TDTextRater u, w;
-    const std::array<char32_t, 128>& high = Windows1251High();
+    const std::array<quint8, 256>& cp1251 = Windows1251Classes();
+    const std::array<quint8, kClassTableSize>& classes = ClassTable();
     for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            const quint8 cls = cp1251[p[i]];
+            u.AddClass(cls);
+            w.AddClass(cls);
+            ++i;
+            continue;
+        }
         int len = SequenceLength(p + i, n - i);
         if (len == 0) {
-            u.Add(0xFFFD);
+            u.AddClass(kUnlikely); // U+FFFD
             len = 1;
         } else {
-            u.Add(DecodeSequence(p + i, len), len >= 3);
+            const char32_t c = DecodeSequence(p + i, len);
+            u.AddClass(c < kClassTableSize ? classes[c] : ComputeClass(c), len >= 3);
         }
         for (int k = 0; k < len; ++k)
-            w.Add(p[i + k] < 0x80 ? char32_t(p[i + k]) : high[p[i + k] - 0x80]);
+            w.AddClass(cp1251[p[i + k]]);
         i += len;
     }
     utf8 = u.Score();
@@ -184,30 +235,34 @@ void RateLine(const uchar* p, qsizetype n, qint64& utf8, qint64& win1251) {
 
 } // namespace
 
-void TDTextRater::Add(char32_t c, bool wide) {
-    if (IsRussianLetter(c)) {
-        if (IsRussianLower(c)) {
+quint8 TDTextRater::ClassOf(char32_t c) {
+    return c < kClassTableSize ? ClassTable()[c] : ComputeClass(c);
+}
+
+void TDTextRater::AddClass(quint8 cls, bool wide) {
+    if (cls & kRussian) {
+        if (cls & kRussianLower) {
             // A lower-case letter continues a word, but not after two capitals ("РЁРё").
-            if (IsRussianLetter(fPrev) && !IsRussianUpper(fPrev2))
+            if ((fPrev & kRussian) && !(fPrev2 & kRussianUpper))
                 fScore += 1;
-            else if (IsRussianUpper(fPrev) && IsRussianUpper(fPrev2))
+            else if ((fPrev & kRussianUpper) && (fPrev2 & kRussianUpper))
                 fScore -= 2;
-        } else if (IsRussianLower(fPrev)) {
+        } else if (fPrev & kRussianLower) {
             fScore -= 2;
         }
         // Cyrillic glued to Latin, or a letter right after a closing quote.
-        if (IsLatinLetter(fPrev) || fPrev == 0x00BB || fPrev == 0x201D)
+        if (fPrev & (kLatin | kClosingQuote))
             fScore -= 2;
-    } else if (IsLatinLetter(c)) {
-        if (IsRussianLetter(fPrev))
+    } else if (cls & kLatin) {
+        if (fPrev & kRussian)
             fScore -= 2;
-    } else if (IsUnlikely(c) || (IsRussianLetter(fPrev) && IsNotAfterLetter(c))) {
+    } else if ((cls & kUnlikely) || ((fPrev & kRussian) && (cls & kNotAfterLetter))) {
         fScore -= 2;
-    } else if (wide && IsLikelyWide(c)) {
+    } else if (wide && (cls & kLikelyWide)) {
         fScore += 1;
     }
     fPrev2 = fPrev;
-    fPrev = c;
+    fPrev = cls;
 }
 
 bool Utf8ReadsBetter(qint64 utf8Score, qint64 win1251Score) {

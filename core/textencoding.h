@@ -26,14 +26,19 @@ class TDTextRater {
 public:
     // Adds the next character; wide: it was read from a UTF-8 sequence of three or four bytes, which
     // windows-1251 text rarely forms, so that punctuation such as "—" or "…" counts for the reading.
-    void Add(char32_t c, bool wide = false);
+    void Add(char32_t c, bool wide = false) { AddClass(ClassOf(c), wide); }
     // The rating so far; higher is more like Russian text.
     qint64 Score() const { return fScore; }
 
+    // What the rating needs to know of a character, as a set of bits (see the .cpp); adding a
+    // character's class rates as adding the character.
+    static quint8 ClassOf(char32_t c);
+    void AddClass(quint8 cls, bool wide = false);
+
 private:
     qint64 fScore = 0;
-    char32_t fPrev = 0;
-    char32_t fPrev2 = 0;
+    quint8 fPrev = 0;
+    quint8 fPrev2 = 0;
 };
 
 // True when the UTF-8 reading of some bytes, rated utf8Score, reads better than their windows-1251

@@ -4,31 +4,42 @@
 #include "core/textencoding.h"
 
 #include <QFile>
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-QString DecodeWindows1251(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid())
-        throw TDError(QStringLiteral("Кодировка windows-1251 недоступна в этой сборке Qt"));
-    return decoder.decode(bytes);
-}
+#include <array>
 
 namespace {
 
-// Unicode -> windows-1251, derived once from the platform's decoder.
-const QHash<char16_t, char>& Windows1251Table() {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
-        QByteArray all(256, 0);
-        for (int b = 0; b < 256; ++b)
-            all[b] = char(b);
-        const QString decoded = DecodeWindows1251(all);
-        for (int b = 0; b < 256 && b < decoded.size(); ++b) {
-            const char16_t u = decoded[b].unicode();
-            if (u != 0xFFFD && !t.contains(u))
-                t.insert(u, char(b));
+// windows-1251 -> Unicode for the 256 bytes, derived once from the platform's decoder (which the
+// build must have).
+const std::array<char16_t, 256>& Windows1251ToUnicode() {
+    static const std::array<char16_t, 256> table = [] {
+        QStringDecoder decoder("windows-1251");
+        if (!decoder.isValid())
+            throw TDError(QStringLiteral("Кодировка windows-1251 недоступна в этой сборке Qt"));
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString one = decoder.decode(QByteArrayView(&byte, 1));
+            t[size_t(b)] = one.size() == 1 ? one[0].unicode() : char16_t(0xFFFD);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Unicode -> windows-1251 for every UTF-16 unit from U+0080 on: 0 where windows-1251 has no such
+// character (no character from U+0080 on becomes byte 0). The first byte wins where two bytes decode
+// to the same character.
+const std::array<uchar, 0x10000>& UnicodeToWindows1251() {
+    static const std::array<uchar, 0x10000> table = [] {
+        std::array<uchar, 0x10000> t{};
+        const std::array<char16_t, 256>& decoded = Windows1251ToUnicode();
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = decoded[size_t(b)];
+            if (u >= 0x80 && u != 0xFFFD && t[u] == 0)
+                t[u] = uchar(b);
         }
         return t;
     }();
@@ -37,32 +48,50 @@ const QHash<char16_t, char>& Windows1251Table() {
 
 } // namespace
 
-QByteArray EncodeWindows1251(const QString& text, qsizetype* firstUnmappable) {
-    const QHash<char16_t, char>& table = Windows1251Table();
+QString DecodeWindows1251(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    DecodeWindows1251To(bytes, text.data());
+    return text;
+}
+
+QChar* DecodeWindows1251To(QByteArrayView bytes, QChar* out) {
+    const std::array<char16_t, 256>& table = Windows1251ToUnicode();
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        *out++ = QChar(table[p[i]]);
+    return out;
+}
+
+char* EncodeWindows1251To(QStringView text, char* out, qsizetype* firstUnmappable) {
+    const std::array<uchar, 0x10000>& table = UnicodeToWindows1251();
     if (firstUnmappable)
         *firstUnmappable = -1;
-    QByteArray out(text.size(), Qt::Uninitialized);
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        char b;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
         if (u < 0x80) {
-            b = char(u);
-        } else {
-            auto it = table.constFind(u);
-            if (it != table.cend()) {
-                b = it.value();
-            } else {
-                if (firstUnmappable && *firstUnmappable < 0)
-                    *firstUnmappable = i;
-                b = '?';
-                if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                    ++i; // one "?" for the whole character
-            }
+            *out++ = char(u);
+            continue;
         }
-        out[n++] = b;
+        const uchar b = table[u];
+        if (b != 0) {
+            *out++ = char(b);
+            continue;
+        }
+        if (firstUnmappable && *firstUnmappable < 0)
+            *firstUnmappable = i;
+        *out++ = '?';
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i; // one "?" for the whole character
     }
-    out.truncate(n);
+    return out;
+}
+
+QByteArray EncodeWindows1251(const QString& text, qsizetype* firstUnmappable) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    const char* end = EncodeWindows1251To(text, out.data(), firstUnmappable);
+    out.truncate(end - out.constData());
     return out;
 }
 

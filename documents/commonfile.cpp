@@ -2,19 +2,75 @@
 
 #include "core/textfile.h"
 #include "documents/encodingdetection.h"
+#include "documents/hugepages.h"
 
 #include <QStringDecoder>
 
+namespace {
+
+// A string of size characters, not yet written, for a whole document's text: huge pages are asked for
+// before the first character is written.
+QString FreshText(qsizetype size) {
+    QString text(size, Qt::Uninitialized);
+    AdviseHugePages(text.data(), qint64(size) * qint64(sizeof(QChar)));
+    return text;
+}
+
+// Decodes bytes with decoder straight into one fresh buffer.
+QString Decoded(QStringDecoder& decoder, QByteArrayView bytes) {
+    QString text = FreshText(decoder.requiredSpace(bytes.size()));
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
+} // namespace
+
+void TDCommonFile::SetText(QString text, TDListEncoding encoding) {
+    fLines.clear();
+    fText = std::move(text);
+    fViews = true;
+    fEncoding = encoding;
+    // Lines end at CR, LF or CR LF; a last line without a line break counts, a final line break adds
+    // no empty line (as SplitLines).
+    const QChar* p = fText.constData();
+    const qsizetype n = fText.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        fLines.append(QString::fromRawData(p + start, i - start));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        fLines.append(QString::fromRawData(p + start, n - start));
+}
+
+void TDCommonFile::SetChar(qsizetype line, qsizetype pos, QChar c) {
+    if (!fViews) {
+        fLines[line][pos] = c;
+        return;
+    }
+    // fText is never shared, so data() writes into the buffer the views show.
+    const qsizetype offset = fLines.at(line).constData() - fText.constData();
+    fText.data()[offset + pos] = c;
+}
+
 void TDCommonFile::ReadAsUtf8(QByteArray bytes) {
     const qsizetype skip = ByteOrderMarkOf(bytes) == bomUtf8 ? 3 : 0;
-    QString text = QString::fromUtf8(QByteArrayView(bytes).sliced(skip));
+    // As QString::fromUtf8 reads it, a second mark right after the first is skipped too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = Decoded(decoder, QByteArrayView(bytes).sliced(skip));
     bytes = QByteArray(); // one copy of the text at a time
-    fLines = SplitLines(text);
-    fEncoding = leUtf8;
+    SetText(std::move(text), leUtf8);
 }
 
 void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
     QString text;
+    TDListEncoding encoding = leWindows1251;
     switch (EffectiveByteOrderMark(bytes)) {
     case bomUtf8:
         ReadAsUtf8(std::move(bytes));
@@ -23,25 +79,29 @@ void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
     case bomUtf16BE: {
         const bool le = ByteOrderMarkOf(bytes) == bomUtf16LE;
         QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        text = decoder.decode(QByteArrayView(bytes).sliced(2));
-        fEncoding = le ? leUtf16LE : leUtf16BE;
+        text = Decoded(decoder, QByteArrayView(bytes).sliced(2));
+        encoding = le ? leUtf16LE : leUtf16BE;
         break;
     }
     case bomNone:
-        text = DecodeWindows1251(bytes);
-        fEncoding = leWindows1251;
+        text = FreshText(bytes.size());
+        DecodeWindows1251To(bytes, text.data());
         break;
     }
     bytes = QByteArray();
-    fLines = SplitLines(text);
+    SetText(std::move(text), encoding);
 }
 
 void TDCommonFile::SetLines(const QStringList& lines, TDListEncoding encoding) {
+    fText = QString();
+    fViews = false;
     fLines = lines;
     fEncoding = encoding;
 }
 
 void TDCommonFile::Clear() {
     fLines.clear();
+    fText = QString();
+    fViews = false;
     fEncoding = leWindows1251;
 }

@@ -9,16 +9,31 @@ enum TDListEncoding { leWindows1251, leUtf8, leUtf16LE, leUtf16BE };
 
 // The document line list (fCommonFile): one string per line of the document, markup included, and
 // the encoding the lines were last read with. The analyser reads the lines, the replacement changes
-// them in place, saving writes them.
+// letters in them (SetChar), saving writes them.
+//
+// A list read from bytes holds the decoded text in one buffer, and its lines are views into that buffer
+// (QString::fromRawData) rather than strings of their own: a line is valid only while the list holds
+// the same text. Whoever keeps a line beyond that (a caption, a context shown later) keeps a copy of its
+// characters (QString(line.constData(), line.size())), not a copy of the view. Letters are changed in
+// the buffer itself, so a view kept across a replacement shows the new letters.
 class TDCommonFile {
 public:
+    TDCommonFile() = default;
+    TDCommonFile(TDCommonFile&&) noexcept = default;
+    TDCommonFile& operator=(TDCommonFile&&) noexcept = default;
+    // Copies would share the buffer but not the changes made through SetChar.
+    TDCommonFile(const TDCommonFile&) = delete;
+    TDCommonFile& operator=(const TDCommonFile&) = delete;
+
     // The lines.
-    QStringList& Lines() { return fLines; }
     const QStringList& Lines() const { return fLines; }
     // Number of lines.
     qsizetype Count() const { return fLines.size(); }
     // The encoding the lines were read with; windows-1251 for a list that was never read.
     TDListEncoding Encoding() const { return fEncoding; }
+
+    // Replaces the character at pos of line with c (no line grows or shrinks). Both must be in range.
+    void SetChar(qsizetype line, qsizetype pos, QChar c);
 
     // Replaces the content with bytes read as UTF-8: a leading byte-order mark is skipped. The caller
     // has checked that the bytes are well-formed UTF-8.
@@ -27,12 +42,17 @@ public:
     // that counts (EffectiveByteOrderMark: UTF-8, or UTF-16 LE or BE followed by plausible UTF-16
     // text): then they are read in that encoding, without the mark.
     void ReadAsWindows1251(QByteArray bytes);
-    // Replaces the content.
+    // Replaces the content with strings of their own.
     void SetLines(const QStringList& lines, TDListEncoding encoding);
     // Empties the list; it then counts as never read.
     void Clear();
 
 private:
+    // Takes text (never shared with another string) as the buffer and makes the lines views into it.
+    void SetText(QString text, TDListEncoding encoding);
+
+    QString fText; // the decoded text the lines are views into; empty when they are strings of their own
     QStringList fLines;
+    bool fViews = false; // the lines are views into fText
     TDListEncoding fEncoding = leWindows1251;
 };

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "documents/encodingdetection.h"
 #include "documents/filetypes.h"
+#include "documents/hugepages.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,20 +140,34 @@ void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDL
     if (total > kMaxFileSize)
         throw TDError(tooLarge.arg(shown).arg(total >> 20).arg(kMaxFileSize >> 20));
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw TDError(QStringLiteral("Не удаётся открыть файл «%1»: %2").arg(shown, file.errorString()));
-    QByteArray bytes;
-    bytes.reserve(total);
+    // The file is read straight into one buffer of its size (huge pages asked for), in steps for the
+    // progress bar.
     constexpr qint64 kChunk = qint64(8) << 20;
-    for (;;) {
-        const QByteArray chunk = file.read(kChunk);
-        if (chunk.isEmpty())
+    QByteArray bytes(total, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), total);
+    qint64 done = 0;
+    while (done < total) {
+        const qint64 got = file.read(bytes.data() + done, qMin(kChunk, total - done));
+        if (got <= 0)
             break;
-        bytes.append(chunk);
+        done += got;
+        if (progress)
+            progress(done, total);
+    }
+    bytes.truncate(done);
+    // A file that grew while it was read is read to its end.
+    while (done == total && file.error() == QFileDevice::NoError) {
+        char more[64 * 1024];
+        const qint64 got = file.read(more, sizeof more);
+        if (got <= 0)
+            break;
+        bytes.append(more, got);
         if (bytes.size() > kMaxFileSize)
             throw TDError(tooLarge.arg(shown).arg(bytes.size() >> 20).arg(kMaxFileSize >> 20));
         if (progress)
-            progress(bytes.size(), qMax(total, qint64(bytes.size())));
+            progress(bytes.size(), qint64(bytes.size()));
     }
     if (file.error() != QFileDevice::NoError)
         throw TDError(QStringLiteral("Не удаётся прочитать файл «%1»: %2").arg(shown, file.errorString()));

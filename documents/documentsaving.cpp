@@ -90,52 +90,124 @@ QByteArray Windows1251WithReferences(const QString& line) {
     return out;
 }
 
-QByteArray EncodeLines(const QStringList& lines, TDListEncoding encoding, bool markup) {
-    QByteArray out;
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 2;
-    out.reserve(encoding == leWindows1251 ? size : 2 * size + 3);
-    switch (encoding) {
-    case leUtf8:
-        out.append("\xEF\xBB\xBF");
-        for (const QString& line : lines) {
-            out.append(line.toUtf8());
-            out.append("\r\n");
-        }
-        break;
-    case leUtf16LE:
-    case leUtf16BE: {
-        const bool le = encoding == leUtf16LE;
-        QStringEncoder encoder(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
-        out.append(le ? "\xFF\xFE" : "\xFE\xFF");
-        for (const QString& line : lines) {
-            out.append(encoder.encode(line));
-            out.append(encoder.encode(QStringLiteral("\r\n")));
-        }
-        break;
+QString UnencodableText(qsizetype line, const QString& text, qsizetype pos) {
+    return QStringLiteral("Текст нельзя сохранить в кодировке windows-1251: в строке %1 есть "
+                          "символ %2, которого в этой кодировке нет. Файл не записан; "
+                          "сохраните его в UTF-8.")
+        .arg(line + 1)
+        .arg(CharName(text, pos));
+}
+
+// What a save writes, worked out before anything is written: the lines and how they are encoded, or
+// for an RTF document its whole source.
+struct TDPreparedSave {
+    bool Rtf = false;
+    QByteArray RtfBytes;
+    QStringList Lines; // the document's lines (views shared with it), the declaration changed
+    TDListEncoding Encoding = leUtf8;
+    bool Markup = false;
+};
+
+// The encoder of the lines: fills a buffer that it hands to write whenever it is nearly full, so the
+// encoded file is never held whole. A line is encoded in pieces of at most kPiece characters, cut
+// between the two halves of no surrogate pair, so the bytes are those of the line encoded at once.
+class TDLineEncoder {
+public:
+    TDLineEncoder(TDListEncoding encoding, const TDByteWriter& write)
+        : fEncoding(encoding), fWrite(write),
+          fUtf16(encoding == leUtf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE) {
+        fBuffer.resize(kBufferSize);
     }
-    case leWindows1251:
-        for (qsizetype n = 0; n < lines.size(); ++n) {
-            const QString& line = lines[n];
+
+    void Append(QByteArrayView bytes) {
+        if (fUsed + bytes.size() > fBuffer.size())
+            Flush();
+        if (bytes.size() > fBuffer.size()) {
+            fWrite(bytes);
+            return;
+        }
+        std::memcpy(fBuffer.data() + fUsed, bytes.data(), size_t(bytes.size()));
+        fUsed += bytes.size();
+    }
+
+    // One line and its CR LF.
+    void AppendLine(const QString& line) {
+        const QStringView text(line);
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype n = qMin(kPiece, text.size() - at);
+            if (at + n < text.size() && text[at + n - 1].isHighSurrogate() && text[at + n].isLowSurrogate())
+                --n;
+            AppendPiece(text.sliced(at, n));
+            at += n;
+        }
+        if (fEncoding == leUtf16LE || fEncoding == leUtf16BE)
+            AppendPiece(u"\r\n");
+        else
+            Append("\r\n");
+    }
+
+    void Flush() {
+        if (fUsed > 0)
+            fWrite(QByteArrayView(fBuffer.constData(), fUsed));
+        fUsed = 0;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 32 * 1024;            // characters
+    static constexpr qsizetype kBufferSize = 4 * kPiece + 16; // room for a piece in any encoding
+
+    void AppendPiece(QStringView piece) {
+        if (fUsed + 3 * piece.size() + 4 > fBuffer.size())
+            Flush();
+        char* out = fBuffer.data() + fUsed;
+        switch (fEncoding) {
+        case leUtf8:
+            out = fUtf8.appendToBuffer(out, piece);
+            break;
+        case leUtf16LE:
+        case leUtf16BE:
+            out = fUtf16.appendToBuffer(out, piece);
+            break;
+        case leWindows1251: {
             qsizetype bad = -1;
-            const QByteArray b = EncodeWindows1251(line, &bad);
-            if (bad < 0)
-                out.append(b);
-            else if (markup)
-                out.append(Windows1251WithReferences(line));
-            else
-                throw TDError(
-                    QStringLiteral("Текст нельзя сохранить в кодировке windows-1251: в строке %1 есть "
-                                   "символ %2, которого в этой кодировке нет. Файл не записан; "
-                                   "сохраните его в UTF-8.")
-                        .arg(n + 1)
-                        .arg(CharName(line, bad)));
-            out.append("\r\n");
+            char* end = EncodeWindows1251To(piece, out, &bad);
+            if (bad >= 0) {
+                // Checked before the save began for plain text; markup writes references.
+                const QByteArray referenced = Windows1251WithReferences(piece.toString());
+                fUsed = out - fBuffer.data();
+                Append(referenced);
+                return;
+            }
+            out = end;
+            break;
         }
-        break;
+        }
+        fUsed = out - fBuffer.data();
     }
-    return out;
+
+    TDListEncoding fEncoding;
+    const TDByteWriter& fWrite;
+    QStringEncoder fUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QStringEncoder fUtf16;
+    QByteArray fBuffer;
+    qsizetype fUsed = 0;
+};
+
+void WritePrepared(const TDPreparedSave& save, const TDByteWriter& write) {
+    if (save.Rtf) {
+        write(save.RtfBytes);
+        return;
+    }
+    TDLineEncoder encoder(save.Encoding, write);
+    if (save.Encoding == leUtf8)
+        encoder.Append("\xEF\xBB\xBF");
+    else if (save.Encoding == leUtf16LE)
+        encoder.Append("\xFF\xFE");
+    else if (save.Encoding == leUtf16BE)
+        encoder.Append("\xFE\xFF");
+    for (const QString& line : save.Lines)
+        encoder.AppendLine(line);
+    encoder.Flush();
 }
 
 TDSavePlan NewStyleTable(TDFileEncoding document, TDFileEncoding save, int typeIndex) {
@@ -191,12 +263,18 @@ TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int fil
     return plan;
 }
 
-QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
+namespace {
+
+// Works out what a save writes and refuses, before anything is written, a save that cannot be made.
+TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
+    TDPreparedSave save;
     if (document.FileTypeOpened() == ftRTF && document.RtfDocument()) {
         // The line list follows the dashes, so that what is shown is what was written.
         if (document.RtfDocument()->ApplyDashRule() > 0)
             document.CommonFile().SetLines(document.RtfDocument()->Lines(), document.CommonFile().Encoding());
-        return document.RtfDocument()->ToBytes();
+        save.Rtf = true;
+        save.RtfBytes = document.RtfDocument()->ToBytes();
+        return save;
     }
     if (plan.Write == swNothing)
         throw TDError(
@@ -204,23 +282,100 @@ QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
                            "не предусмотрен. Файл не записан.")
                 .arg(EncodingName(plan.DocumentEncoding), EncodingName(plan.SaveEncoding)));
     const TDCommonFile& list = document.CommonFile();
-    const TDListEncoding encoding = plan.Write == swUtf8          ? leUtf8
-                                    : plan.Write == swWindows1251 ? leWindows1251
-                                                                  : list.Encoding();
+    save.Encoding = plan.Write == swUtf8          ? leUtf8
+                    : plan.Write == swWindows1251 ? leWindows1251
+                                                  : list.Encoding();
     const TDFileType type = document.FileTypeOpened();
-    const bool markup = type == ftFB2 || type == ftXML || type == ftHtml;
-    if (!plan.NewDeclaration)
-        return EncodeLines(list.Lines(), encoding, markup);
+    save.Markup = type == ftFB2 || type == ftXML || type == ftHtml;
+    save.Lines = list.Lines();
+    if (plan.NewDeclaration) {
+        // The declaration is changed in what is written; the document keeps its own, so a later save
+        // starts from the document as it was loaded.
+        const qsizetype old = save.Lines.isEmpty() ? 0 : DeclarationLength(save.Lines.first());
+        if (old > 0)
+            save.Lines.first() = plan.Declaration + save.Lines.first().mid(old);
+        else if (!plan.Declaration.isEmpty())
+            save.Lines.prepend(plan.Declaration);
+    }
+    if (save.Encoding == leWindows1251 && !save.Markup) {
+        // Plain text has no way to write what windows-1251 lacks: refused before a byte is written.
+        QByteArray scratch;
+        for (qsizetype n = 0; n < save.Lines.size(); ++n) {
+            const QString& line = save.Lines[n];
+            if (scratch.size() < line.size())
+                scratch.resize(line.size());
+            qsizetype bad = -1;
+            EncodeWindows1251To(line, scratch.data(), &bad);
+            if (bad >= 0)
+                throw TDError(UnencodableText(n, line, bad));
+        }
+    }
+    return save;
+}
 
-    // The declaration is changed in what is written; the document keeps its own, so a later save
-    // starts from the document as it was loaded.
-    QStringList lines = list.Lines();
-    const qsizetype old = lines.isEmpty() ? 0 : DeclarationLength(lines.first());
-    if (old > 0)
-        lines.first() = plan.Declaration + lines.first().mid(old);
-    else if (!plan.Declaration.isEmpty())
-        lines.prepend(plan.Declaration);
-    return EncodeLines(lines, encoding, markup);
+// Writes a file whole or not at all: produce hands the content to the writer it is given, piece by
+// piece. See WriteWholeFile.
+void WriteFileThrough(const QString& fileName, const std::function<void(const TDByteWriter&)>& produce) {
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const QString message = QStringLiteral("Не удаётся записать файл «%1»: %2");
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // A device or a pipe (/dev/stdout) is written in place: renaming a temporary file onto it
+        // would replace the device node with a plain file.
+        QFile device(fileName);
+        errno = 0;
+        if (!device.open(QIODevice::WriteOnly))
+            throw TDError(message.arg(shown, FileErrorText(device, errno)));
+        produce([&](QByteArrayView bytes) {
+            errno = 0;
+            if (device.write(bytes.data(), bytes.size()) != bytes.size())
+                throw TDError(message.arg(shown, FileErrorText(device, errno)));
+        });
+        errno = 0;
+        if (!device.flush())
+            throw TDError(message.arg(shown, FileErrorText(device, errno)));
+        return;
+    }
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        throw TDError(message.arg(shown, FileErrorText(file, errno)));
+    try {
+        produce([&](QByteArrayView bytes) {
+            errno = 0;
+            if (file.write(bytes.data(), bytes.size()) != bytes.size())
+                throw TDError(message.arg(shown, FileErrorText(file, errno)));
+        });
+        errno = 0;
+        if (!file.flush())
+            throw TDError(message.arg(shown, FileErrorText(file, errno)));
+    } catch (...) {
+        // The temporary file goes; whatever stood under the name stays as it was.
+        file.cancelWriting();
+        throw;
+    }
+    errno = 0;
+    if (!file.commit())
+        throw TDError(message.arg(shown, FileErrorText(file, errno)));
+}
+
+} // namespace
+
+void WriteDocumentBytes(TDDocument& document, const TDSavePlan& plan, const TDByteWriter& write) {
+    WritePrepared(PrepareSave(document, plan), write);
+}
+
+QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
+    const TDPreparedSave save = PrepareSave(document, plan);
+    if (save.Rtf)
+        return save.RtfBytes;
+    QByteArray out;
+    qsizetype size = 0;
+    for (const QString& line : save.Lines)
+        size += line.size() + 2;
+    out.reserve(save.Encoding == leWindows1251 ? size : 2 * size + 3);
+    WritePrepared(save, [&out](QByteArrayView bytes) { out.append(bytes); });
+    return out;
 }
 
 QString FileErrorText(const QFileDevice& file, int systemError) {
@@ -232,34 +387,13 @@ QString FileErrorText(const QFileDevice& file, int systemError) {
 }
 
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
-    const QString shown = QDir::toNativeSeparators(fileName);
-    const QString message = QStringLiteral("Не удаётся записать файл «%1»: %2");
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        // A device or a pipe (/dev/stdout) is written in place: renaming a temporary file onto it
-        // would replace the device node with a plain file.
-        QFile device(fileName);
-        errno = 0;
-        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
-            throw TDError(message.arg(shown, FileErrorText(device, errno)));
-        return;
-    }
-    QSaveFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw TDError(message.arg(shown, FileErrorText(file, errno)));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = FileErrorText(file, errno);
-        file.cancelWriting();
-        throw TDError(message.arg(shown, error));
-    }
-    errno = 0;
-    if (!file.commit())
-        throw TDError(message.arg(shown, FileErrorText(file, errno)));
+    WriteFileThrough(fileName, [&bytes](const TDByteWriter& write) { write(bytes); });
 }
 
 void SaveDocument(TDDocument& document, const QString& fileName, const TDSavePlan& plan) {
-    WriteWholeFile(fileName, DocumentBytes(document, plan));
+    // Everything that can refuse the save does so before the file is touched.
+    const TDPreparedSave save = PrepareSave(document, plan);
+    WriteFileThrough(fileName, [&save](const TDByteWriter& write) { WritePrepared(save, write); });
 }
 
 QString SaveFileName(const QString& chosenName, const QString& ext) {

@@ -3,8 +3,11 @@
 #include "core/types.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
+
+#include <functional>
 
 class TDDocument;
 
@@ -54,8 +57,16 @@ TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int fil
 // writes nothing throws a TDError saying so.
 QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan);
 
-// Writes the document (DocumentBytes) to fileName. The file is written beside its final place and
-// renamed into it, so a failed save leaves neither a half-written file nor a damaged earlier file.
+// Takes the bytes of a save piece by piece; throws TDError to end the save.
+using TDByteWriter = std::function<void(QByteArrayView bytes)>;
+
+// Hands the bytes of DocumentBytes to write in pieces of some hundred KiB, without holding the whole
+// encoded file. What makes DocumentBytes throw throws here before write is called.
+void WriteDocumentBytes(TDDocument& document, const TDSavePlan& plan, const TDByteWriter& write);
+
+// Writes the document (DocumentBytes, streamed) to fileName. The file is written beside its final
+// place and renamed into it, so a failed save leaves neither a half-written file nor a damaged earlier
+// file; a save that cannot be made (see DocumentBytes) throws before the file is touched.
 // Throws TDError naming the file when it cannot be written.
 void SaveDocument(TDDocument& document, const QString& fileName, const TDSavePlan& plan);
 

@@ -20,7 +20,11 @@ int TDFileReplacer::Replace(TDDocument& document, TDContextEntries& entries) {
             rtf->SetChar(line, pos, letter);
         ++fLettersWritten;
     };
-    fChanged = replacer.Replace(document.CommonFile().Lines(), entries);
+    // The letters are patched in place: ё and е have the same length, so nothing moves.
+    TDCommonFile& list = document.CommonFile();
+    fChanged = replacer.Replace(list.Lines(), entries, [&list](int line, qsizetype pos, QChar letter) {
+        list.SetChar(line, pos, letter);
+    });
     fSkipped = replacer.Skipped();
     return fChanged;
 }

@@ -4,6 +4,8 @@
 #include "core/contextentry.h"
 #include "core/decisions.h"
 
+#include <utility>
+
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;
 
@@ -42,6 +44,12 @@ int TDLineReplacer::ReadYoInDoc(const QStringList& lines, const TDContextEntries
 }
 
 int TDLineReplacer::Replace(QStringList& lines, const TDContextEntries& entries) {
+    return Replace(std::as_const(lines), entries,
+                   [&lines](int line, qsizetype pos, QChar letter) { lines[line][pos] = letter; });
+}
+
+int TDLineReplacer::Replace(const QStringList& lines, const TDContextEntries& entries,
+                            const TDLetterWriter& write) {
     fSkipped = 0;
     int changed = 0;
     const int total = entries.Count();
@@ -57,10 +65,9 @@ int TDLineReplacer::Replace(QStringList& lines, const TDContextEntries& entries)
             ++fSkipped;
             continue;
         }
-        QString& line = lines[e->Line()];
         const qsizetype start = qsizetype(e->ChID()) - 1;
         // The document must still hold the word where the analysis found it.
-        if (!HoldsWord(line, start, pure, toYo)) {
+        if (!HoldsWord(lines.at(e->Line()), start, pure, toYo)) {
             ++fSkipped;
             continue;
         }
@@ -69,7 +76,7 @@ int TDLineReplacer::Replace(QStringList& lines, const TDContextEntries& entries)
             if (want != kYo && want != kYoCap)
                 continue;
             const QChar letter = want == kYo ? QChar(toYo ? kYo : kE) : QChar(toYo ? kYoCap : kECap);
-            line[start + i] = letter;
+            write(e->Line(), start + i, letter);
             if (OnLetter)
                 OnLetter(*e, e->Line(), start + i, letter);
         }

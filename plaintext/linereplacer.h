@@ -21,6 +21,11 @@ public:
     // hold the expected letters (the lines are not the analysed document) is left alone and counted
     // in Skipped().
     int Replace(QStringList& lines, const TDContextEntries& entries);
+    // Writes one letter of a replacement: the character at pos of line becomes letter.
+    using TDLetterWriter = std::function<void(int line, qsizetype pos, QChar letter)>;
+    // The same for lines that are changed through write (a document that patches its own buffer);
+    // lines must show each letter written before the next occurrence is looked at.
+    int Replace(const QStringList& lines, const TDContextEntries& entries, const TDLetterWriter& write);
     int Skipped() const { return fSkipped; }
 
     // Sets IsYoInDoc of every occurrence that knows its place from what lines hold there now (a review

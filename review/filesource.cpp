@@ -43,8 +43,12 @@ void TDFileSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDCo
 
 QString TDFileSource::PreviousText(const TDContextEntry& entry) const {
     const QStringList& lines = fDocument.CommonFile().Lines();
-    if (entry.Line() >= 2 && entry.Line() - 1 < lines.size())
-        return lines[entry.Line() - 1];
+    // A copy of the characters: the line itself is a view into the document's text, which a later
+    // open replaces.
+    if (entry.Line() >= 2 && entry.Line() - 1 < lines.size()) {
+        const QString& line = lines[entry.Line() - 1];
+        return QString(line.constData(), line.size());
+    }
     return QString();
 }
 

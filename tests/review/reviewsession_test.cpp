@@ -66,6 +66,24 @@ TEST_F(Session, AnalyseAgreeReplace) {
         (QStringList{QStringLiteral("Мне всё равно, он пришёл."), QStringLiteral("Ещё раз: все мы тут.")}));
 }
 
+// The line shown above an occurrence is the window's own copy: it stays when another document
+// replaces the one it came from, and when the replacement changes letters in that line.
+TEST_F(Session, PreviousTextOutlivesItsDocument) {
+    auto session = Open(QStringLiteral("Первая строка.\nОн пришел вчера.\nЕще раз.\n"));
+    session->Analyse(TDRunOptions(), false);
+    const TDContextEntry* again = nullptr;
+    for (const TDContextEntry* e : session->Entries())
+        again = e->Line() == 2 ? e : again;
+    ASSERT_NE(again, nullptr);
+    const QString previous = session->Source().PreviousText(*again);
+    EXPECT_EQ(previous, QStringLiteral("Он пришел вчера."));
+    session->AgreeWithSuggestions();
+    session->Replace();
+    EXPECT_EQ(previous, QStringLiteral("Он пришел вчера."));
+    session->OpenDocument(dir.WriteUtf8(QStringLiteral("other.txt"), QStringLiteral("Другой текст.")));
+    EXPECT_EQ(previous, QStringLiteral("Он пришел вчера."));
+}
+
 TEST_F(Session, RefusalsLeaveTheReviewAsItWas) {
     auto session = Open(QStringLiteral("Еще раз.\n"));
     session->Analyse(TDRunOptions(), false);
