@@ -122,6 +122,8 @@ void LoadDictionariesFrom(QString folder) {
     // A rule skipped for one occurrence (its search gave up) is reported and the run goes on.
     dicts.ContextRegs.SetOnWarning(
         [](const QString& message) { PrintErr(QStringLiteral("tarv-cli: ") + message); });
+    // A dictionary image that could not be used (stale or damaged) is said once; the run goes on.
+    dicts.SetOnImageMessage([](const QString& message) { PrintErr(QStringLiteral("tarv-cli: ") + message); });
     dicts.LoadDictionaries(folder, {}, [](const QString& message) { PrintErr(message); });
 }
 

@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_rules fuzz_settings)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_dictimage fuzz_rules fuzz_settings)
 
 "$root/scripts/install-deps.sh"
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -37,7 +37,7 @@ prefixed() { # prefixed BYTE FILE OUT: the file with one byte before it (the tar
   { printf "\\x$1"; cat "$2"; } >"$3"
 }
 mkdir -p "$seeds/fuzz_rtf" "$seeds/fuzz_documents" "$seeds/fuzz_replacementlist" \
-         "$seeds/fuzz_dictionaries" "$seeds/fuzz_rules" "$seeds/fuzz_settings"
+         "$seeds/fuzz_dictionaries" "$seeds/fuzz_dictimage" "$seeds/fuzz_rules" "$seeds/fuzz_settings"
 n=0
 for f in "$root"/tests/data/rtf/*.rtf "$root"/tests/data/documents/*.rtf "$root"/data/samples/*.rtf; do
   cp "$f" "$seeds/fuzz_rtf/$((n++)).rtf"
@@ -55,6 +55,8 @@ for f in "$root"/tests/data/dicts/* "$root"/tests/data/documents/dicts/* "$root"
     *неоднозначные*) byte=01 ;; *морфология*) byte=02 ;; *) byte=00 ;;
   esac
   { printf "\\x$byte"; head -c 4096 "$f"; } >"$seeds/fuzz_dictionaries/$((n++))"
+  { printf '\x01'; head -c 4096 "$f"; } >"$seeds/fuzz_dictimage/$((n++))"
+  { printf '\x02\x02\x30\x00\xff\x40\x00\x00'; head -c 2048 "$f"; } >"$seeds/fuzz_dictimage/$((n++))"
 done
 sample="$root/data/samples/sample.txt"
 for f in "$root"/tests/data/rules/*.txt "$root"/data/dictionaries/словарь_уточнения.txt; do

@@ -421,6 +421,8 @@ void TMainForm::WriteSettings() {
 
 void TMainForm::LoadDictionaries() {
     TDDictionarySet& dicts = GlobalDictionaries();
+    // A dictionary image that could not be used is no reason to stop: the status bar tells it.
+    dicts.SetOnImageMessage([this](const QString& message) { fStatus->SetInfo(message); });
     try {
         dicts.LoadDictionaries(fEnv.DictionaryFolder, fUserDictionaries, [this](const QString& message) {
             ShowMessage(QMessageBox::Warning, message, QMessageBox::Ok);
@@ -428,6 +430,7 @@ void TMainForm::LoadDictionaries() {
     } catch (const TDError& e) {
         ShowMessage(QMessageBox::Critical, e.Message(), QMessageBox::Ok);
     }
+    dicts.SetOnImageMessage(nullptr);
 }
 
 void TMainForm::FillRecentMenu() {
