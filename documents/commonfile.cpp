@@ -24,11 +24,24 @@ QString Decoded(QStringDecoder& decoder, QByteArrayView bytes) {
     return text;
 }
 
+// A line of text that shares its buffer: it counts as one more holder of the buffer, so the line (and
+// any copy of it) stays valid however long it is kept, while the characters are not copied.
+QString SharedLine(const QString& text, qsizetype start, qsizetype length) {
+    QString::DataPointer share = text.data_ptr(); // a counted reference to the buffer
+    share.setBegin(share.data() + start);
+    share.size = length;
+    return QString(std::move(share));
+}
+
 } // namespace
 
 void TDCommonFile::SetText(QString text, TDListEncoding encoding) {
     fLines.clear();
     fText = std::move(text);
+    fText.detach();
+    // Taken while the buffer has one holder: from here on the lines share it, and letters are written
+    // through this pointer so that every line and every copy of one sees them.
+    fWritable = fText.data();
     fViews = true;
     fEncoding = encoding;
     // Lines end at CR, LF or CR LF; a last line without a line break counts, a final line break adds
@@ -40,13 +53,13 @@ void TDCommonFile::SetText(QString text, TDListEncoding encoding) {
         const char16_t c = p[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
-        fLines.append(QString::fromRawData(p + start, i - start));
+        fLines.append(SharedLine(fText, start, i - start));
         if (c == u'\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        fLines.append(QString::fromRawData(p + start, n - start));
+        fLines.append(SharedLine(fText, start, n - start));
 }
 
 void TDCommonFile::SetChar(qsizetype line, qsizetype pos, QChar c) {
@@ -54,9 +67,8 @@ void TDCommonFile::SetChar(qsizetype line, qsizetype pos, QChar c) {
         fLines[line][pos] = c;
         return;
     }
-    // fText is never shared, so data() writes into the buffer the views show.
     const qsizetype offset = fLines.at(line).constData() - fText.constData();
-    fText.data()[offset + pos] = c;
+    fWritable[offset + pos] = c;
 }
 
 void TDCommonFile::ReadAsUtf8(QByteArray bytes) {
@@ -94,6 +106,7 @@ void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
 
 void TDCommonFile::SetLines(const QStringList& lines, TDListEncoding encoding) {
     fText = QString();
+    fWritable = nullptr;
     fViews = false;
     fLines = lines;
     fEncoding = encoding;
@@ -102,6 +115,7 @@ void TDCommonFile::SetLines(const QStringList& lines, TDListEncoding encoding) {
 void TDCommonFile::Clear() {
     fLines.clear();
     fText = QString();
+    fWritable = nullptr;
     fViews = false;
     fEncoding = leWindows1251;
 }

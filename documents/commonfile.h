@@ -11,17 +11,17 @@ enum TDListEncoding { leWindows1251, leUtf8, leUtf16LE, leUtf16BE };
 // the encoding the lines were last read with. The analyser reads the lines, the replacement changes
 // letters in them (SetChar), saving writes them.
 //
-// A list read from bytes holds the decoded text in one buffer, and its lines are views into that buffer
-// (QString::fromRawData) rather than strings of their own: a line is valid only while the list holds
-// the same text. Whoever keeps a line beyond that (a caption, a context shown later) keeps a copy of its
-// characters (QString(line.constData(), line.size())), not a copy of the view. Letters are changed in
-// the buffer itself, so a view kept across a replacement shows the new letters.
+// A list read from bytes holds the decoded text in one buffer, and its lines share that buffer (each
+// line is a counted holder of it, pointing at its own characters) rather than strings of their own: no
+// line is copied, and a line kept beyond the list (a context, a caption) keeps the buffer alive and
+// stays valid. Letters are changed in the buffer itself (SetChar), so every line and every copy of one
+// shows the new letters; a line changed through its own QString gets a copy of its own first.
 class TDCommonFile {
 public:
     TDCommonFile() = default;
     TDCommonFile(TDCommonFile&&) noexcept = default;
     TDCommonFile& operator=(TDCommonFile&&) noexcept = default;
-    // Copies would share the buffer but not the changes made through SetChar.
+    // A copy would share the buffer and see its changes: a copy of the lines is what one wants instead.
     TDCommonFile(const TDCommonFile&) = delete;
     TDCommonFile& operator=(const TDCommonFile&) = delete;
 
@@ -51,8 +51,9 @@ private:
     // Takes text (never shared with another string) as the buffer and makes the lines views into it.
     void SetText(QString text, TDListEncoding encoding);
 
-    QString fText; // the decoded text the lines are views into; empty when they are strings of their own
+    QString fText;              // the decoded text the lines share; empty when they are strings of their own
+    QChar* fWritable = nullptr; // fText's characters, written by SetChar
     QStringList fLines;
-    bool fViews = false; // the lines are views into fText
+    bool fViews = false; // the lines share fText
     TDListEncoding fEncoding = leWindows1251;
 };
