@@ -402,14 +402,17 @@ void TDRegex::CaseFold(QStringView text, QString& out) {
         *to++ = QChar(Folded(c.unicode()));
 }
 
-void TDRegex::FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at) {
-    if (letters.isEmpty() || letters.size() > text.size())
+void TDRegex::FindFolded(QStringView text, QStringView letters, qsizetype from, qsizetype to,
+                         std::vector<qsizetype>& at) {
+    if (letters.isEmpty())
         return;
     const char16_t* t = text.utf16();
     const char16_t* l = letters.utf16();
-    const qsizetype last = text.size() - letters.size();
-    for (qsizetype i = 0; i <= last; ++i) {
-        if (t[i] != l[0] && Folded(t[i]) != l[0])
+    const qsizetype end = qMin(to, text.size() - letters.size() + 1);
+    for (qsizetype i = qMax(from, qsizetype(0)); i < end; ++i) {
+        // Most characters are lower-case Cyrillic or ASCII: they fold to themselves or by a step.
+        const char16_t u = t[i];
+        if (u != l[0] && Folded(u) != l[0])
             continue;
         qsizetype k = 1;
         while (k < letters.size() && Folded(t[i + k]) == l[k])
