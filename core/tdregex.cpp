@@ -408,12 +408,23 @@ void TDRegex::FindFolded(QStringView text, QStringView letters, qsizetype from, 
         return;
     const char16_t* t = text.utf16();
     const char16_t* l = letters.utf16();
+    // Among ASCII and the basic Cyrillic letters, which fold among themselves, only the first letter
+    // and its capital fold to the first letter; other characters ask the Unicode tables.
+    const char16_t first = l[0];
+    char16_t capital = first;
+    if (first >= 'a' && first <= 'z')
+        capital = char16_t(first - 0x20);
+    else if (first >= 0x0430 && first <= 0x044F)
+        capital = char16_t(first - 0x20);
+    else if (first >= 0x0450 && first <= 0x045F)
+        capital = char16_t(first - 0x50);
     const qsizetype end = qMin(to, text.size() - letters.size() + 1);
     for (qsizetype i = qMax(from, qsizetype(0)); i < end; ++i) {
-        // Most characters are lower-case Cyrillic or ASCII: they fold to themselves or by a step.
         const char16_t u = t[i];
-        if (u != l[0] && Folded(u) != l[0])
-            continue;
+        if (u != first && u != capital) {
+            if (u < 0x80 || (u >= 0x0400 && u <= 0x045F) || Folded(u) != first)
+                continue;
+        }
         qsizetype k = 1;
         while (k < letters.size() && Folded(t[i + k]) == l[k])
             ++k;
