@@ -172,7 +172,7 @@ void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QStrin
         fPrefixOf.last() = int(fPrefixes.size());
         fPrefixes.append(prefix);
     }
-    fCompiled.push_back(std::make_unique<Compiled>());
+    fCompiled.emplace_back();
 }
 
 QString TDContextReg::RuleSource(int i) const {
@@ -183,7 +183,7 @@ QString TDContextReg::RuleSource(int i) const {
 }
 
 const TDRegex& TDContextReg::Regex(int i) const {
-    Compiled& slot = *fCompiled[size_t(i)];
+    Compiled& slot = fCompiled[size_t(i)];
     if (const TDRegex* regex = slot.Regex.load(std::memory_order_acquire))
         return *regex;
     // The first use compiles, once, whichever thread comes first; a pattern that does not compile

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -152,6 +153,6 @@ private:
         std::atomic<const TDRegex*> Regex{nullptr};
         std::unique_ptr<TDRegex> Owner;
     };
-    std::vector<std::unique_ptr<Compiled>> fCompiled;
+    mutable std::deque<Compiled> fCompiled; // grows without moving what it holds
     mutable std::mutex fCompileMutex;
 };
