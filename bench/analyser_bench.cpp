@@ -3,10 +3,13 @@
 // Run: build/bin/tarv_bench  (TARV_CORPUS=path overrides the text)
 
 #include "core/contextentries.h"
+#include "core/contextreg.h"
 #include "core/dictionaryset.h"
 #include "core/tdregex.h"
 #include "core/textfile.h"
+#include "core/textslice.h"
 #include "core/words2replace.h"
+#include "core/yosearchrec.h"
 #include "plaintext/plaintextanalyser.h"
 #include "review/filesource.h"
 #include "review/reviewsession.h"
@@ -78,6 +81,39 @@ void BM_BareScan(benchmark::State& state) {
     state.counters["matches"] = double(matches);
 }
 
+// The classification of every word of the text with the context rules, the rules of one word
+// sharing their prefix search per line (1) or each rule searching on its own (0).
+void BM_ClassifyWords(benchmark::State& state) {
+    LoadDictionariesOnce();
+    const TDDictionarySet& dicts = GlobalDictionaries();
+    const QStringList& lines = BigText();
+    const TDRegex pattern(QString::fromUtf16(kWordPattern));
+    TDClassifySettings settings;
+    TDRuleMatchCache cache(state.range(0) != 0);
+    TDYoSearchRec rec;
+    TDClassification out;
+    qint64 classified = 0;
+    for (auto _ : state) {
+        classified = 0;
+        for (const QString& line : lines) {
+            cache.Clear();
+            pattern.ForEachMatch(line, [&](qsizetype start, qsizetype length) {
+                const QStringView word = QStringView(line).mid(start, length);
+                rec.Prepare(word, word, dicts);
+                if (!rec.IsFound() && !rec.IsSpecial())
+                    return true;
+                const TDTextSlice before(line, 0, start);
+                const TDTextSlice after(line, start + length, line.size() - start - length);
+                classified += ClassifyWord(rec, dicts, settings, before, after, out, &cache);
+                return true;
+            });
+        }
+        benchmark::DoNotOptimize(classified);
+    }
+    state.SetBytesProcessed(state.iterations() * Bytes(lines));
+    state.counters["classified"] = double(classified);
+}
+
 } // namespace
 
 // A whole automatic review through the session the window and tarv-cli share: the document loaded,
@@ -103,6 +139,7 @@ void BM_SessionReview(benchmark::State& state) {
 
 BENCHMARK(BM_FindAllWordsInText)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClassifyWords)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SessionReview)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -48,7 +48,9 @@ TDRuleMatchCache::Block& TDRuleMatchCache::BlockFor(const void* owner, int ruleC
         scan.Failure.clear();
     }
     block.Starts.resize(size_t(prefixCount));
-    block.StartsMade.assign(size_t(prefixCount), false);
+    for (std::vector<qsizetype>& starts : block.Starts)
+        starts.clear();
+    block.StartsTo.assign(size_t(prefixCount), 0);
     fIndex.insert(key, fBlockCount);
     return fBlocks[size_t(fBlockCount++)];
 }
@@ -59,7 +61,8 @@ QStringView TDRuleMatchCache::Searched(const Block& block) const {
 }
 
 const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(Block& block, int i, int prefix,
-                                                                  const TDRegex& regex, qsizetype after) {
+                                                                  const TDRegex& regex, qsizetype after,
+                                                                  qsizetype limit) {
     Scan& scan = block.Scans[size_t(i)];
     auto endsAfter = [after](const Match& m) {
         return m.Start + m.Length > after;
@@ -92,19 +95,19 @@ const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(Block& block, 
             }
             return nullptr;
         }
-        // Every match begins with the literal prefix: it is tried only where the folded text holds it.
-        // The rules of one word that share the prefix look for it together, once for the text.
+        // Every match begins with the literal prefix: it is tried only where the folded text holds it,
+        // and only as far as a match could still be of interest. The rules of one word that share
+        // the prefix look for it together, once for the text.
         const QStringView letters(regex.Prefix());
-        const std::vector<qsizetype>* starts = nullptr;
+        std::vector<qsizetype>* starts = nullptr;
         QStringView folded;
         if (fSharePrefixSearch) {
-            std::vector<qsizetype>& all = block.Starts[size_t(prefix)];
-            if (!block.StartsMade[size_t(prefix)]) {
-                all.clear();
-                TDRegex::FindFolded(text, letters, all);
-                block.StartsMade[size_t(prefix)] = true;
+            starts = &block.Starts[size_t(prefix)];
+            qsizetype& searchedTo = block.StartsTo[size_t(prefix)];
+            if (searchedTo < limit) {
+                TDRegex::FindFolded(text, letters, searchedTo, limit, *starts);
+                searchedTo = limit;
             }
-            starts = &all;
         } else {
             Text& t = fTexts[size_t(block.TextIndex)];
             if (!t.FoldedMade) {
@@ -120,11 +123,17 @@ const TDRuleMatchCache::Match* TDRuleMatchCache::FirstEndingAfter(Block& block, 
                 const auto next = std::lower_bound(starts->cbegin(), starts->cend(), offset);
                 if (next != starts->cend())
                     at = *next;
+                else if (block.StartsTo[size_t(prefix)] < text.size())
+                    at = limit; // none before the limit; there may be some behind it
             } else {
                 at = folded.indexOf(letters, offset);
             }
             if (at < 0)
                 break;
+            if (at >= limit) {
+                scan.Resume = offset; // rests here until a later word asks
+                return nullptr;
+            }
             if (!regex.MatchAt(text, at, start, length)) {
                 offset = at + 1;
                 continue;
@@ -163,7 +172,7 @@ void TDContextReg::AddNew(const QString& ARegEx, int AReplaceLevel, const QStrin
         fPrefixOf.last() = int(fPrefixes.size());
         fPrefixes.append(prefix);
     }
-    fCompiled.push_back(std::make_unique<Compiled>());
+    fCompiled.emplace_back();
 }
 
 QString TDContextReg::RuleSource(int i) const {
@@ -174,7 +183,7 @@ QString TDContextReg::RuleSource(int i) const {
 }
 
 const TDRegex& TDContextReg::Regex(int i) const {
-    Compiled& slot = *fCompiled[size_t(i)];
+    Compiled& slot = fCompiled[size_t(i)];
     if (const TDRegex* regex = slot.Regex.load(std::memory_order_acquire))
         return *regex;
     // The first use compiles, once, whichever thread comes first; a pattern that does not compile
@@ -247,8 +256,8 @@ QString TDContextReg::AnalyzeIn(const QString& AWordYo, QStringView T, qsizetype
         };
         try {
             if (block) {
-                if (const TDRuleMatchCache::Match* m =
-                        cache->FirstEndingAfter(*block, i, fPrefixOf[i], regex, beforeLen))
+                if (const TDRuleMatchCache::Match* m = cache->FirstEndingAfter(
+                        *block, i, fPrefixOf[i], regex, beforeLen, beforeLen + textELen))
                     consider(m->Start, m->Length);
             } else {
                 regex.ForEachMatch(T, consider);

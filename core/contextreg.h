@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -46,9 +47,10 @@ private:
     // The rules of one word over one text.
     struct Block {
         int TextIndex = 0;
-        std::vector<Scan> Scans;                    // per rule
-        std::vector<std::vector<qsizetype>> Starts; // per distinct prefix: where the folded text holds it
-        std::vector<bool> StartsMade;
+        std::vector<Scan> Scans; // per rule
+        // Per distinct prefix: where the folded text holds it, as far as StartsTo (all places before it).
+        std::vector<std::vector<qsizetype>> Starts;
+        std::vector<qsizetype> StartsTo;
     };
     struct Key {
         const void* Owner; // the rule set, or null for a text
@@ -69,9 +71,12 @@ private:
     QStringView Searched(const Block& block) const;
     // The first match of regex (rule i of the block, whose prefix is prefix number `prefix`, or -1)
     // in the left-to-right sequence of matches without overlap that ends behind offset `after`;
-    // null when there is none. Throws TDError when the search fails (the match limit); asking again
-    // past that point throws again without searching.
-    const Match* FirstEndingAfter(Block& block, int i, int prefix, const TDRegex& regex, qsizetype after);
+    // null when there is none. A match that would start at `limit` or behind it is of no interest:
+    // the scan may rest there and return null, to go on when asked about a later word. Throws TDError
+    // when the search fails (the match limit); asking again past that point throws again without
+    // searching.
+    const Match* FirstEndingAfter(Block& block, int i, int prefix, const TDRegex& regex, qsizetype after,
+                                  qsizetype limit);
 
     bool fSharePrefixSearch = true;
     QHash<Key, int> fIndex; // texts and blocks, by their place in fTexts and fBlocks
@@ -148,6 +153,6 @@ private:
         std::atomic<const TDRegex*> Regex{nullptr};
         std::unique_ptr<TDRegex> Owner;
     };
-    std::vector<std::unique_ptr<Compiled>> fCompiled;
+    mutable std::deque<Compiled> fCompiled; // grows without moving what it holds
     mutable std::mutex fCompileMutex;
 };

@@ -402,15 +402,29 @@ void TDRegex::CaseFold(QStringView text, QString& out) {
         *to++ = QChar(Folded(c.unicode()));
 }
 
-void TDRegex::FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at) {
-    if (letters.isEmpty() || letters.size() > text.size())
+void TDRegex::FindFolded(QStringView text, QStringView letters, qsizetype from, qsizetype to,
+                         std::vector<qsizetype>& at) {
+    if (letters.isEmpty())
         return;
     const char16_t* t = text.utf16();
     const char16_t* l = letters.utf16();
-    const qsizetype last = text.size() - letters.size();
-    for (qsizetype i = 0; i <= last; ++i) {
-        if (t[i] != l[0] && Folded(t[i]) != l[0])
-            continue;
+    // Among ASCII and the basic Cyrillic letters, which fold among themselves, only the first letter
+    // and its capital fold to the first letter; other characters ask the Unicode tables.
+    const char16_t first = l[0];
+    char16_t capital = first;
+    if (first >= 'a' && first <= 'z')
+        capital = char16_t(first - 0x20);
+    else if (first >= 0x0430 && first <= 0x044F)
+        capital = char16_t(first - 0x20);
+    else if (first >= 0x0450 && first <= 0x045F)
+        capital = char16_t(first - 0x50);
+    const qsizetype end = qMin(to, text.size() - letters.size() + 1);
+    for (qsizetype i = qMax(from, qsizetype(0)); i < end; ++i) {
+        const char16_t u = t[i];
+        if (u != first && u != capital) {
+            if (u < 0x80 || (u >= 0x0400 && u <= 0x045F) || Folded(u) != first)
+                continue;
+        }
         qsizetype k = 1;
         while (k < letters.size() && Folded(t[i + k]) == l[k])
             ++k;

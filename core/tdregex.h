@@ -62,9 +62,10 @@ public:
     static QString CaseFolded(QStringView text);
     // The same into out, reusing its memory.
     static void CaseFold(QStringView text, QString& out);
-    // Every offset at which CaseFolded(text) holds letters (case-folded already), overlapping ones
-    // included, in rising order, appended to at.
-    static void FindFolded(QStringView text, QStringView letters, std::vector<qsizetype>& at);
+    // Every offset in [from, to) at which CaseFolded(text) holds letters (case-folded already),
+    // overlapping ones included, in rising order, appended to at.
+    static void FindFolded(QStringView text, QStringView letters, qsizetype from, qsizetype to,
+                           std::vector<qsizetype>& at);
 
     // Text with every unpaired surrogate made U+FFFD (same length), or a null string when text has none.
     static QString Sanitized(QStringView text);

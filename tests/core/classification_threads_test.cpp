@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <thread>
 
@@ -36,11 +37,12 @@ struct Classified {
     int RegExN = 0;
     int RuleN = 0;
     QList<int> RuleNs;
+    // (QList's own == hands an empty list's null data to memcmp, which UBSan reports.)
     bool operator==(const Classified& o) const {
         return Line == o.Line && Start == o.Start && FormE == o.FormE && FormYo == o.FormYo &&
                TextE == o.TextE && TextYo == o.TextYo && Before == o.Before && After == o.After &&
                Unique == o.Unique && Level == o.Level && RegExN == o.RegExN && RuleN == o.RuleN &&
-               RuleNs == o.RuleNs;
+               std::equal(RuleNs.cbegin(), RuleNs.cend(), o.RuleNs.cbegin(), o.RuleNs.cend());
     }
 };
 

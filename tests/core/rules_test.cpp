@@ -409,8 +409,15 @@ TEST(Regex, FindFoldedFindsWhatIndexOfFindsInTheFoldedText) {
         for (qsizetype at = folded.indexOf(letters); at >= 0; at = folded.indexOf(letters, at + 1))
             expected.push_back(at);
         std::vector<qsizetype> found;
-        TDRegex::FindFolded(text, letters, found);
+        TDRegex::FindFolded(text, letters, 0, text.size(), found);
         EXPECT_EQ(found, expected) << text.toStdString();
+        // Searched piece by piece, as far as the words asked about need.
+        for (qsizetype split = 0; split <= text.size(); ++split) {
+            std::vector<qsizetype> pieces;
+            TDRegex::FindFolded(text, letters, 0, split, pieces);
+            TDRegex::FindFolded(text, letters, split, text.size() + 5, pieces);
+            EXPECT_EQ(pieces, expected) << text.toStdString() << " split at " << split;
+        }
     }
     // The folding agrees with Unicode's, character by character, for all of the BMP.
     QString all(0x10000, Qt::Uninitialized);
