@@ -61,7 +61,19 @@ QStringList TDContextRegs::TakeWarnings() const {
     return out;
 }
 
+namespace {
+thread_local QStringList* tWarningSink = nullptr;
+} // namespace
+
+void TDContextRegs::SetThreadWarningSink(QStringList* sink) {
+    tWarningSink = sink;
+}
+
 void TDContextRegs::Warn(const QString& message) const {
+    if (tWarningSink) {
+        tWarningSink->append(message);
+        return;
+    }
     const std::lock_guard<std::mutex> lock(fWarningsMutex);
     if (fOnWarning)
         fOnWarning(message);

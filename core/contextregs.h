@@ -38,8 +38,13 @@ public:
     static constexpr int kMaxWarnings = 1000;
     // Hands over the collected warnings and forgets them.
     QStringList TakeWarnings() const;
-    // Passes a warning on (SetOnWarning) or collects it.
+    // Passes a warning on (SetOnWarning) or collects it; on a thread that has a warning sink set, the
+    // warning goes into the sink instead.
     void Warn(const QString& message) const;
+    // Sets (or, with nullptr, clears) the calling thread's warning sink: an analyser on several threads
+    // collects each piece's warnings there and passes them on (Warn) in document order, so that they
+    // come out in the same order however the work was shared.
+    static void SetThreadWarningSink(QStringList* sink);
     // The set whose Word equals AWord exactly, or null; with ACreateIfNil a new set is appended.
     TDContextReg* RegExByWord(const QString& AWord, bool ACreateIfNil);
     // The set whose Word equals AWord exactly, or null.

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <thread>
 
 TDByteOrderMark ByteOrderMarkOf(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -271,7 +272,9 @@ bool Utf8ReadsBetter(qint64 utf8Score, qint64 win1251Score) {
     return utf8Score > win1251Score;
 }
 
-TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
+namespace {
+
+TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
     TDUtf8Scan scan;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -328,6 +331,53 @@ TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPl
         }
     }
     return scan;
+}
+
+// Below this size a text is scanned on one thread.
+constexpr qsizetype kParallelScanBytes = qsizetype(4) << 20;
+
+// The scan of two pieces of one text, the second starting a line, as one scan of the whole.
+TDUtf8Scan Joined(const TDUtf8Scan& a, const TDUtf8Scan& b) {
+    auto first = [&](qsizetype x, qsizetype y) {
+        return x >= 0 ? x : (y >= 0 ? y + a.Lines : -1);
+    };
+    TDUtf8Scan scan;
+    scan.Lines = a.Lines + b.Lines;
+    scan.PassingLines = a.PassingLines + b.PassingLines;
+    scan.FailingLines = a.FailingLines + b.FailingLines;
+    scan.FirstPassingLine = first(a.FirstPassingLine, b.FirstPassingLine);
+    scan.FirstPlausibleLine = first(a.FirstPlausibleLine, b.FirstPlausibleLine);
+    scan.FirstClearUtf8Line = first(a.FirstClearUtf8Line, b.FirstClearUtf8Line);
+    scan.FirstFailingLine = first(a.FirstFailingLine, b.FirstFailingLine);
+    scan.FirstNulLine = first(a.FirstNulLine, b.FirstNulLine);
+    scan.Utf8Score = a.Utf8Score + b.Utf8Score;
+    scan.Win1251Score = a.Win1251Score + b.Win1251Score;
+    return scan;
+}
+
+} // namespace
+
+TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
+    // A whole big text is scanned in two halves at once, split after a line feed (so that a CR LF
+    // stays in one piece); every line is rated alone, so the halves give what one scan gives.
+    if (maxLines < 0 && !stopAtPlausible && bytes.size() >= kParallelScanBytes &&
+        std::thread::hardware_concurrency() > 1) {
+        const qsizetype lf = bytes.indexOf('\n', bytes.size() / 2);
+        if (lf >= 0 && lf + 1 < bytes.size()) {
+            TDUtf8Scan second;
+            std::thread helper([&] { second = ScanLines(bytes.sliced(lf + 1), -1, false); });
+            TDUtf8Scan first;
+            try {
+                first = ScanLines(bytes.first(lf + 1), -1, false);
+            } catch (...) {
+                helper.join();
+                throw;
+            }
+            helper.join();
+            return Joined(first, second);
+        }
+    }
+    return ScanLines(bytes, maxLines, stopAtPlausible);
 }
 
 TDTextDecision DecideText(const TDUtf8Scan& scan) {

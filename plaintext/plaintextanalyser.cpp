@@ -3,6 +3,7 @@
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/contextreg.h"
+#include "core/contextregs.h"
 #include "core/dictionaryset.h"
 #include "core/orderings.h"
 #include "core/strutils.h"
@@ -97,6 +98,8 @@ struct TDLineChunk {
     // Set when the classification failed on line FailedLine; the lines before it are complete.
     std::exception_ptr Error;
     int FailedLine = -1;
+    // The warnings of the rules while the chunk was analysed, in document order.
+    QStringList Warnings;
     // Set when the chunk was given up because the run was stopped.
     bool Abandoned = false;
     std::atomic<bool> Done{false};
@@ -117,6 +120,13 @@ public:
     // Classifies the words of the chunk's lines; a failure is kept in the chunk. Gives up (Abandoned)
     // when stop turns true.
     void Analyse(TDLineChunk& chunk, const std::atomic<bool>& stop) {
+        TDContextRegs::SetThreadWarningSink(&chunk.Warnings);
+        AnalyseLines(chunk, stop);
+        TDContextRegs::SetThreadWarningSink(nullptr);
+    }
+
+private:
+    void AnalyseLines(TDLineChunk& chunk, const std::atomic<bool>& stop) {
         for (int i = chunk.First; i < chunk.End; ++i) {
             if (stop.load(std::memory_order_relaxed)) {
                 chunk.Abandoned = true;
@@ -132,7 +142,6 @@ public:
         }
     }
 
-private:
     void AnalyseLine(int i, TDLineChunk& chunk) {
         const QString& line = fLines[i];
         if (line.contains(QLatin1String("<binary")))
@@ -357,6 +366,8 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
             const int end = chunk.Error ? chunk.FailedLine : chunk.End;
             if (!fileLines(chunk, end) || chunk.Abandoned)
                 break;
+            for (const QString& warning : chunk.Warnings)
+                dicts.ContextRegs.Warn(warning);
             // What is filed lives in the entries now.
             std::vector<TDFoundWord>().swap(chunk.Found);
             std::vector<int>().swap(chunk.Lines);

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -171,5 +172,53 @@ TEST(TextEncoding, DictionaryInEveryEncoding) {
         FAIL() << "a dictionary of mixed encodings was read";
     } catch (const TDError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("mixed.txt"))) << e.Message().toStdString();
+    }
+}
+
+// A big text is scanned in two halves at once; what the halves give must be what one scan gives,
+// wherever the lines of note fall and however the lines end at the split.
+TEST(TextEncoding, BigTextScannedInHalvesAsAWhole) {
+    QStringEncoder to1251("windows-1251");
+    const QByteArray utf8Line = QStringLiteral("Ещё одна строка в UTF-8, «ёлки».").toUtf8();
+    const QByteArray cp1251Line = to1251.encode(QStringLiteral("Строка в windows-1251, ещё «ёлки»."));
+    const QByteArray asciiLine = "Plain ASCII line of text.";
+    struct Case {
+        const char* name;
+        QByteArray first;  // the line that fills the first half
+        QByteArray second; // the line that fills the second half
+        QByteArray marked; // a single line placed near the end, or empty
+        QByteArray ending; // the line break
+    };
+    const Case cases[] = {
+        {"all UTF-8, CR LF", utf8Line, utf8Line, {}, "\r\n"},
+        {"all windows-1251, LF", cp1251Line, cp1251Line, {}, "\n"},
+        {"ASCII then UTF-8", asciiLine, utf8Line, {}, "\n"},
+        {"UTF-8 then windows-1251: mixed", utf8Line, cp1251Line, {}, "\r\n"},
+        {"windows-1251 with one UTF-8 line late", cp1251Line, cp1251Line, utf8Line, "\n"},
+        {"ASCII with a NUL late", asciiLine, asciiLine, QByteArray("a\0b", 3), "\r"},
+        {"UTF-8 with a broken line late", utf8Line, utf8Line, "\xD0\xD0\xB5", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes;
+        while (bytes.size() < (qsizetype(5) << 20) / 2)
+            bytes += c.first + c.ending;
+        while (bytes.size() < (qsizetype(5) << 20))
+            bytes += c.second + c.ending;
+        if (!c.marked.isEmpty())
+            bytes += c.marked + c.ending + c.second;
+        const TDUtf8Scan whole = ScanUtf8Lines(bytes, std::numeric_limits<qsizetype>::max());
+        const TDUtf8Scan halves = ScanUtf8Lines(bytes);
+        EXPECT_EQ(halves.Lines, whole.Lines);
+        EXPECT_EQ(halves.PassingLines, whole.PassingLines);
+        EXPECT_EQ(halves.FailingLines, whole.FailingLines);
+        EXPECT_EQ(halves.FirstPassingLine, whole.FirstPassingLine);
+        EXPECT_EQ(halves.FirstPlausibleLine, whole.FirstPlausibleLine);
+        EXPECT_EQ(halves.FirstClearUtf8Line, whole.FirstClearUtf8Line);
+        EXPECT_EQ(halves.FirstFailingLine, whole.FirstFailingLine);
+        EXPECT_EQ(halves.FirstNulLine, whole.FirstNulLine);
+        EXPECT_EQ(halves.Utf8Score, whole.Utf8Score);
+        EXPECT_EQ(halves.Win1251Score, whole.Win1251Score);
+        EXPECT_EQ(int(DecideText(halves)), int(DecideText(whole)));
     }
 }

@@ -141,3 +141,31 @@ TEST(AnalyserThreads, ProgressAndStopAreThoseOfOneThread) {
     ASSERT_GT(runs[1].entries.Count(), 0);
     EXPECT_LT(runs[1].entries[runs[1].entries.Count() - 1]->Line(), stopAt);
 }
+
+// A rule that gives up warns once per occurrence; the warnings come out in document order, the same
+// on one thread and on two.
+TEST(AnalyserThreads, RuleWarningsComeInDocumentOrder) {
+    TDDictionarySet dicts;
+    dicts.Duals.AddLine(QStringLiteral("всё\t0"));
+    dicts.ContextRegs.AddLine(QStringLiteral("всё\t(а+)+$\t2"));
+    const QStringList spellings = {QStringLiteral("все"), QStringLiteral("Все"), QStringLiteral("ВСЕ"),
+                                   QStringLiteral("вСе"), QStringLiteral("всЕ"), QStringLiteral("ВсЕ")};
+    QStringList lines;
+    for (const QString& word : spellings) // each line a piece of work of its own
+        lines << word + QLatin1Char(' ') + QString(40, QChar(0x0430)) + QLatin1Char('!') +
+                     QString(40000, QLatin1Char('x'));
+    QStringList heard[2];
+    for (int t = 0; t < 2; ++t) {
+        TDRunOutput run;
+        TDRunOptions options;
+        options.Threads = t + 1;
+        FindAllWordsInText(lines, run.words, run.groups, run.entries, options, dicts);
+        heard[t] = dicts.ContextRegs.TakeWarnings();
+        EXPECT_EQ(run.entries.Count(), spellings.size());
+    }
+    ASSERT_EQ(heard[0].size(), spellings.size());
+    for (int i = 0; i < spellings.size(); ++i)
+        EXPECT_TRUE(heard[0][i].contains(QStringLiteral("«") + spellings[i] + QStringLiteral("»")))
+            << heard[0][i].toStdString();
+    EXPECT_EQ(heard[1], heard[0]);
+}
