@@ -74,6 +74,8 @@ QByteArray ReadInput(const QString& name) {
 }
 
 void WriteOut(QByteArrayView bytes) {
+    if (bytes.isEmpty()) // an empty view may have no data at all, which fwrite must not be given
+        return;
     errno = 0;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
