@@ -120,6 +120,8 @@ public:
     }
 
     void Append(QByteArrayView bytes) {
+        if (bytes.isEmpty()) // an empty view may have no data at all, which memcpy must not be given
+            return;
         if (fUsed + bytes.size() > fBuffer.size())
             Flush();
         if (bytes.size() > fBuffer.size()) {
