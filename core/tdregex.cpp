@@ -162,19 +162,16 @@ bool TDRegex::FindFrom(QStringView subject, qsizetype offset, qsizetype& start, 
         static const char16_t empty[1] = {0};
         subject = QStringView(empty, qsizetype(0));
     }
-    const int rc = Search(fCode, subject, offset, false);
-    if (rc == PCRE2_ERROR_NOMATCH)
-        return false;
-    if (rc < 0)
-        ThrowSearchError(rc);
-    qsizetype end = 0;
-    LastMatch(start, end);
-    length = end - start;
-    return true;
+    return Found(fCode, subject, offset, start, length);
 }
 
 bool TDRegex::MatchAt(QStringView subject, qsizetype at, qsizetype& start, qsizetype& length) const {
-    const int rc = Search(fAnchored ? fAnchored : fCode, subject, at, false);
+    return Found(fAnchored ? fAnchored : fCode, subject, at, start, length);
+}
+
+bool TDRegex::Found(const pcre2_real_code_16* code, QStringView subject, qsizetype offset, qsizetype& start,
+                    qsizetype& length) const {
+    const int rc = Search(code, subject, offset, false);
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc < 0)

@@ -78,6 +78,9 @@ public:
     static QString CompileError(const QString& pattern);
 
 private:
+    // One search of code from offset: the match's place, false when there is none; throws as Search fails.
+    bool Found(const pcre2_real_code_16* code, QStringView subject, qsizetype offset, qsizetype& start,
+               qsizetype& length) const;
     int Search(const pcre2_real_code_16* code, QStringView subject, qsizetype offset, bool checkUtf) const;
     qsizetype Loop(QStringView subject, int rc,
                    const std::function<bool(qsizetype, qsizetype)>& onMatch) const;

@@ -62,3 +62,32 @@ void TDWords2ReplaceIndex::SetWordE(TDWord2Replace* item, const QString& wordE) 
     old.removeOne(pos);
     Insert(fByWordE, newKey, pos);
 }
+
+TDWord2Replace* TDWords2ReplaceIndex::FileWordForm(const QString& formE, const QString& formYo, bool unique) {
+    TDWord2Replace* word = WordByWord(formE);
+    if (!word) {
+        word = new TDWord2Replace(true);
+        word->SetParentList(&fList);
+        word->SetWordE(formE);
+        Add(word);
+    }
+    word->SetWordYo(formYo);
+    word->SetUniqueness(unique);
+    return word;
+}
+
+TDWord2Replace* TDWords2ReplaceIndex::FileGroup(const QString& formE, const QString& formYo,
+                                                const QString& base, bool unique) {
+    TDWord2Replace* group = base.isEmpty() ? WordByWord(formE) : MorfByWord(base);
+    if (!group) {
+        group = new TDWord2Replace(false);
+        group->SetParentList(&fList);
+        group->SetWordE(formE);
+        group->SetMorf(base);
+        Add(group);
+    }
+    SetWordE(group, formE);
+    group->SetWordYo(formYo);
+    group->SetUniqueness(unique);
+    return group;
+}

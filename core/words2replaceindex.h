@@ -23,6 +23,14 @@ public:
     // Changes an item's WordE and keeps the index in step.
     void SetWordE(TDWord2Replace* item, const QString& wordE);
 
+    // Files a found word form: the item keyed formE, appended as a word-form item when the list has
+    // none; its ё-form and uniqueness become those given.
+    TDWord2Replace* FileWordForm(const QString& formE, const QString& formYo, bool unique);
+    // Files a found word form's morphology group: the item of base when the form has one, else the
+    // item keyed formE, appended as a group item when missing; its е-form, ё-form and uniqueness become
+    // those of the form.
+    TDWord2Replace* FileGroup(const QString& formE, const QString& formYo, const QString& base, bool unique);
+
 private:
     void Insert(QHash<QString, QList<int>>& map, const QString& key, int pos);
 

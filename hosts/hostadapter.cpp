@@ -147,35 +147,11 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
                     continue;
 
                 ++added;
-                // The word form.
-                TDWord2Replace* word = wordIndex.WordByWord(result.FormE);
-                if (!word) {
-                    word = new TDWord2Replace(true);
-                    word->SetParentList(&words);
-                    word->SetWordE(result.FormE);
-                    wordIndex.Add(word);
-                }
-                word->SetWordYo(result.FormYo);
-                word->SetUniqueness(result.Unique);
-
-                // The morphology group.
-                TDWord2Replace* group = nullptr;
-                if (groupIndex) {
-                    const QString base = fDicts.Morphology.BaseOf(result.FormYo);
-                    group =
-                        base.isEmpty() ? groupIndex->WordByWord(result.FormE) : groupIndex->MorfByWord(base);
-                    if (!group) {
-                        group = new TDWord2Replace(false);
-                        group->SetParentList(groups);
-                        group->SetWordE(result.FormE);
-                        group->SetWordYo(result.FormYo);
-                        group->SetMorf(base);
-                        groupIndex->Add(group);
-                    }
-                    groupIndex->SetWordE(group, result.FormE);
-                    group->SetWordYo(result.FormYo);
-                    group->SetUniqueness(result.Unique);
-                }
+                TDWord2Replace* word = wordIndex.FileWordForm(result.FormE, result.FormYo, result.Unique);
+                TDWord2Replace* group =
+                    groupIndex ? groupIndex->FileGroup(result.FormE, result.FormYo,
+                                                       fDicts.Morphology.BaseOf(result.FormYo), result.Unique)
+                               : nullptr;
 
                 // The occurrence.
                 auto* entry = new TDContextEntry;

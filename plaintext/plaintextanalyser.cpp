@@ -234,29 +234,9 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
     auto file = [&](int i, TDFoundWord& found) {
         const TDClassification& result = found.Result;
         ++created;
-        TDWord2Replace* word = wordIndex.WordByWord(result.FormE);
-        if (!word) {
-            word = new TDWord2Replace(true);
-            word->SetParentList(&words);
-            word->SetWordE(result.FormE);
-            wordIndex.Add(word);
-        }
-        word->SetWordYo(result.FormYo);
-        word->SetUniqueness(result.Unique);
-
-        const QString base = dicts.Morphology.BaseOf(result.FormYo);
-        TDWord2Replace* group =
-            base.isEmpty() ? groupIndex.WordByWord(result.FormE) : groupIndex.MorfByWord(base);
-        if (!group) {
-            group = new TDWord2Replace(false);
-            group->SetParentList(&groups);
-            group->SetWordE(result.FormE);
-            group->SetMorf(base);
-            groupIndex.Add(group);
-        }
-        groupIndex.SetWordE(group, result.FormE);
-        group->SetWordYo(result.FormYo);
-        group->SetUniqueness(result.Unique);
+        TDWord2Replace* word = wordIndex.FileWordForm(result.FormE, result.FormYo, result.Unique);
+        TDWord2Replace* group = groupIndex.FileGroup(result.FormE, result.FormYo,
+                                                     dicts.Morphology.BaseOf(result.FormYo), result.Unique);
 
         auto* entry = new TDContextEntry;
         entry->SetID(created);

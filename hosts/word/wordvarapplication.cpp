@@ -256,31 +256,12 @@ void TDWordVarApplication::ReadContext(const QString& wordFound, bool atStart, Q
 
 void TDWordVarApplication::AddOccurrence(Run& run, const TDClassification& result) {
     ++run.Added;
-    TDWord2Replace* word = run.WordIndex.WordByWord(result.FormE);
-    if (!word) {
-        word = new TDWord2Replace(true);
-        word->SetParentList(&run.Words);
-        word->SetWordE(result.FormE);
-        run.WordIndex.Add(word);
-    }
-    word->SetWordYo(result.FormYo);
-    word->SetUniqueness(result.Unique);
-
+    TDWord2Replace* word = run.WordIndex.FileWordForm(result.FormE, result.FormYo, result.Unique);
     TDWord2Replace* group = nullptr;
     if (run.Groups) {
         const TDDictionarySet& dicts = fDicts ? *fDicts : GlobalDictionaries();
-        const QString base = dicts.Morphology.BaseOf(result.FormYo);
-        group = base.isEmpty() ? run.GroupIndex->WordByWord(result.FormE) : run.GroupIndex->MorfByWord(base);
-        if (!group) {
-            group = new TDWord2Replace(false);
-            group->SetParentList(run.Groups);
-            group->SetWordE(result.FormE);
-            group->SetMorf(base);
-            run.GroupIndex->Add(group);
-        }
-        run.GroupIndex->SetWordE(group, result.FormE);
-        group->SetWordYo(result.FormYo);
-        group->SetUniqueness(result.Unique);
+        group = run.GroupIndex->FileGroup(result.FormE, result.FormYo, dicts.Morphology.BaseOf(result.FormYo),
+                                          result.Unique);
     }
 
     auto* entry = new TDContextEntry;
