@@ -1,6 +1,7 @@
 // Whole reviews in the host modes on real widgets: Word (the simulated Word) and InDesign (an IDML
 // package): run, focus, decide, replace, and the document then holds exactly the expected «ё».
 
+#include "core/contextentry.h"
 #include "core/dictionaryset.h"
 #include "hosts/idml/storyfilehost.h"
 #include "hosts/word/wordhost.h"
