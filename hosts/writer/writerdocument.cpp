@@ -126,7 +126,7 @@ struct TDWriterDocument::Block {
     Reference<XInterface> Paragraph;        // its paragraph in Writer; null when out of reach
     Reference<css::text::XText> OwnText;    // the table cell or note it belongs to, null in the body
     Reference<css::text::XTextRange> Range; // the paragraph as a range (asked for on first use)
-    Reference<css::text::XText> Text;       // the text that holds the paragraph (body or cell)
+    Reference<css::text::XText> Text;       // the text that holds the paragraph (body, cell or note)
     std::vector<int> Steps;                 // cursor steps to each offset where they differ from it
 };
 
