@@ -13,6 +13,7 @@ TDCliParser::TDCliParser(const QString& command, const char* help) : fCommand(co
 void TDCliParser::AddRunOptions(bool allRules) {
     AddValue({QStringLiteral("search")}, QStringLiteral("1|2|3"));
     AddFlag({QStringLiteral("yo-words")});
+    AddFlag({QStringLiteral("all-text")});
     AddValue({QStringLiteral("threads")}, QStringLiteral("N"));
     AddValue({QStringLiteral("dictionaries")}, QStringLiteral("ПАПКА"));
     if (allRules)
@@ -72,6 +73,7 @@ TDRunOptions TDCliParser::RunOptions() const {
     TDRunOptions options;
     options.SearchOneTwo = IntValue(QStringLiteral("search"), 1, 3, 3);
     options.SearchWordsWithYo = fParser.isSet(QStringLiteral("yo-words"));
+    options.SearchAllText = fParser.isSet(QStringLiteral("all-text"));
     options.Threads = IntValue(QStringLiteral("threads"), 1, 64, 0);
     // Only check knows --all-rules; asking the parser about an option it lacks would warn.
     options.AllRules = fParser.optionNames().contains(QStringLiteral("all-rules"));

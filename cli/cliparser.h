@@ -12,7 +12,7 @@ public:
     // command names the command in messages ("check"); help is printed for -h/--help.
     TDCliParser(const QString& command, const char* help);
 
-    // --search 1|2|3, --yo-words, --dictionaries ПАПКА; with allRules also --all-rules.
+    // --search 1|2|3, --yo-words, --all-text, --dictionaries ПАПКА; with allRules also --all-rules.
     void AddRunOptions(bool allRules);
     // An option with a value / a flag.
     void AddValue(const QStringList& names, const QString& valueName);
@@ -28,7 +28,7 @@ public:
     QString Value(const QString& name) const { return fParser.value(name); }
     // The value of a number option from lo to hi, or def when it is not given.
     int IntValue(const QString& name, int lo, int hi, int def) const;
-    // The run options given (search, words with «ё», all rules).
+    // The run options given (search, words with «ё», tables and footnotes, all rules).
     TDRunOptions RunOptions() const;
 
 private:

@@ -13,6 +13,12 @@ struct TDRunOptions {
     int MinLevel = 1;
     // InDesign and InCopy: only the current story ("текущий Story") instead of all stories.
     bool ActiveStoryOnly = false;
+    // InDesign and InCopy: the current story chosen in the window (from 0, in the document's order of
+    // stories) where no selection in the host tells it; -1 leaves it to the host's selection.
+    int ActiveStory = -1;
+    // The hosts' documents: also the text of table cells and footnotes (and endnotes), which a run
+    // otherwise leaves out.
+    bool SearchAllText = false;
     // How a Word document is searched: 1 one pattern per word form, 2 the four passes.
     int WordSearchType = 2;
     // How many threads analyse the lines of a text: 0 lets the analyser choose (one for a short text,

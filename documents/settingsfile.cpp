@@ -135,6 +135,7 @@ TDSettings TDSettingsFile::Read(bool fileMode) const {
     s.OpenedWordDocuments = ReadMru4(ini, "OpenedWordDocuments");
     s.SearchWordsWithYo = GetBool(ini, "SeachOptions", "SearchWordsWithYo", true);
     s.SearchWordsWithRHyphen = GetBool(ini, "SeachOptions", "SearchWordsWithRHyphen", false);
+    s.SearchAllText = GetBool(ini, "SeachOptions", "SearchAllText", false);
     s.DoSearchAfterOpen = GetBool(ini, "Main", "DoSearchAfterOpen", false);
     return s;
 }
@@ -153,6 +154,7 @@ void TDSettingsFile::Write(const TDSettings& s, bool fileMode) const {
     SetInt(ini, "Main", "DoSearchAfterOpen", s.DoSearchAfterOpen ? 1 : 0);
     SetInt(ini, "SeachOptions", "SearchWordsWithYo", s.SearchWordsWithYo ? 1 : 0);
     SetInt(ini, "SeachOptions", "SearchWordsWithRHyphen", s.SearchWordsWithRHyphen ? 1 : 0);
+    SetInt(ini, "SeachOptions", "SearchAllText", s.SearchAllText ? 1 : 0);
 
     // Section names are copied first: deleting a section frees its name.
     std::list<std::string> old;

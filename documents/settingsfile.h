@@ -12,7 +12,8 @@ struct TDSettings {
     bool DoSearchAfterOpen = false;      // show the main window at once after a file is opened
     bool SearchWordsWithYo = true;       // the box "искать слова с «ё»"
     bool SearchWordsWithRHyphen = false; // search words with required hyphens (kept as read)
-    int MainFormLeft = -1;               // the main window's bounds; -1 for "not stored"
+    bool SearchAllText = false; // the box "искать в таблицах и сносках" (hosts' documents)
+    int MainFormLeft = -1;      // the main window's bounds; -1 for "not stored"
     int MainFormTop = -1;
     int MainFormWidth = -1;
     int MainFormHeight = -1;

@@ -23,7 +23,27 @@ const QString& TDHostAdapter::GrepPatternEYo() {
 TDHostAdapter::TDHostAdapter(TDScriptApplication& app, const TDDictionarySet& dicts)
     : fApp(app), fDicts(dicts) {}
 
+namespace {
+
+// Appends the texts that stand in story, each followed by those that stand in it.
+void AppendInnerTexts(const std::shared_ptr<TDScriptStory>& story, TDScriptStories& out) {
+    const TDScriptCollection<TDScriptStory> inner = story->InnerTexts();
+    const int n = inner.cnte();
+    for (int i = 1; i <= n; ++i) {
+        const std::shared_ptr<TDScriptStory> text = inner.Item(i);
+        out.append(text);
+        AppendInnerTexts(text, out);
+    }
+}
+
+} // namespace
+
 void TDHostAdapter::CollectStories(bool activeStoryOnly, int& paragraphCount, qint64& wordCount) {
+    CollectStories(activeStoryOnly, false, paragraphCount, wordCount);
+}
+
+void TDHostAdapter::CollectStories(bool activeStoryOnly, bool allText, int& paragraphCount,
+                                   qint64& wordCount) {
     TDScriptStories stories;
     const std::shared_ptr<TDScriptDocument> document = fApp.pacd();
     const TDScriptCollection<TDScriptStory> all = document->flos();
@@ -36,6 +56,13 @@ void TDHostAdapter::CollectStories(bool activeStoryOnly, int& paragraphCount, qi
         const int n = all.cnte();
         for (int i = 1; i <= n; ++i)
             stories.append(all.Item(i));
+    }
+    if (allText) {
+        const qsizetype own = stories.size();
+        for (qsizetype i = 0; i < own; ++i) {
+            const std::shared_ptr<TDScriptStory> story = stories[i]; // the list grows
+            AppendInnerTexts(story, stories);
+        }
     }
     int paragraphs = 0;
     qint64 words = 0;

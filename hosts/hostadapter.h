@@ -31,9 +31,13 @@ public:
 
     // Fills Stories(): with activeStoryOnly the one story of the active document when it has exactly
     // one, else the story of the first selected object (the host's "does not exist" error when nothing
-    // is selected); otherwise every story of the active document in the host's order. Returns the
-    // totals of paragraphs and words of those stories. On failure Stories() stays as it was.
+    // is selected); otherwise every story of the active document in the host's order. With allText the
+    // texts of their table cells and footnotes follow, as flows of their own (see
+    // TDScriptStory::InnerTexts): story by story, each text followed by those that stand in it, so the
+    // stories keep their places in the list. Returns the totals of paragraphs and words of everything
+    // collected. On failure Stories() stays as it was.
     void CollectStories(bool activeStoryOnly, int& paragraphCount, qint64& wordCount);
+    void CollectStories(bool activeStoryOnly, bool allText, int& paragraphCount, qint64& wordCount);
     // The stories collected last (what the window's run and replacement use).
     const TDScriptStories& Stories() const { return fStories; }
 

@@ -15,4 +15,8 @@ public:
     virtual TDScriptCollection<TDScriptText> wrds() const = 0;
     // Its characters (chrs), paragraph breaks included; character k is the one at pidx k.
     virtual TDScriptCollection<TDScriptText> chrs() const = 0;
+    // The texts that stand in it at markers, in the order of their markers: the cells of its tables
+    // (row by row) and its footnotes. Each is a flow of text with its own paragraphs and characters, and
+    // may hold such texts in turn (a table in a cell). Its paragraphs are not among the story's.
+    virtual TDScriptCollection<TDScriptStory> InnerTexts() const = 0;
 };

@@ -152,6 +152,21 @@ public:
                                                                                         i - 1, 1);
                                                 });
     }
+    TDScriptCollection<TDScriptStory> InnerTexts() const override {
+        // Table cells and footnotes by their markers; the cells of one table in their order.
+        QList<std::pair<qsizetype, ModelPtr>> inner;
+        for (const TDStoryModel::TableCell& c : fStory->TableCells())
+            inner.append({c.Anchor, c.Text});
+        for (const TDStoryModel::Footnote& f : fStory->Footnotes())
+            inner.append({f.Anchor, f.Text});
+        std::stable_sort(inner.begin(), inner.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return TDScriptCollection<TDScriptStory>([inner] { return int(inner.size()); },
+                                                 [context = fContext, inner](int i) {
+                                                     return std::make_shared<StoryObject>(
+                                                         context, inner[i - 1].second);
+                                                 });
+    }
 
 private:
     std::shared_ptr<Context> fContext;

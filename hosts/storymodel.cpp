@@ -10,6 +10,22 @@ bool IsWordChar(QChar c) {
     return c.isLetterOrNumber() || c.isMark();
 }
 
+// After len characters at pos became text: what stands at a marker behind the change moves with it;
+// what stood at a marker that was written over goes, unless the same marker stands there again.
+template <class Anchored>
+QList<Anchored> MovedAnchors(const QList<Anchored>& list, qsizetype pos, qsizetype len, const QString& text,
+                             char16_t marker) {
+    const qsizetype delta = text.size() - len;
+    QList<Anchored> kept;
+    for (const Anchored& a : list) {
+        if (a.Anchor >= pos + len)
+            kept.append({a.Anchor + delta, a.Text});
+        else if (a.Anchor < pos || (a.Anchor - pos < text.size() && text[a.Anchor - pos] == marker))
+            kept.append(a);
+    }
+    return kept;
+}
+
 } // namespace
 
 TDStoryModel::TDStoryModel(const QString& text) : fText(text) {
@@ -81,6 +97,10 @@ void TDStoryModel::AddFootnote(qsizetype anchor, std::shared_ptr<TDStoryModel> t
     fFootnotes.append({anchor, std::move(text)});
 }
 
+void TDStoryModel::AddTableCell(qsizetype anchor, std::shared_ptr<TDStoryModel> text) {
+    fTableCells.append({anchor, std::move(text)});
+}
+
 void TDStoryModel::ReplaceText(qsizetype pos, qsizetype len, const QString& text) {
     if (pos < 0 || len < 0 || pos + len > fText.size())
         throw TDScriptError(NoSuchMemberText());
@@ -89,16 +109,9 @@ void TDStoryModel::ReplaceText(qsizetype pos, qsizetype len, const QString& text
     fText.replace(pos, len, text);
     const qsizetype delta = text.size() - len;
     if (len > 0 || delta != 0) {
-        // A footnote whose marker was written over goes with it; those behind move.
-        QList<Footnote> kept;
-        for (const Footnote& f : fFootnotes) {
-            if (f.Anchor >= pos + len)
-                kept.append({f.Anchor + delta, f.Text});
-            else if (f.Anchor < pos ||
-                     (f.Anchor - pos < text.size() && text[f.Anchor - pos] == kFootnoteMarker))
-                kept.append(f);
-        }
-        fFootnotes = kept;
+        // A footnote or table whose marker was written over goes with it; those behind move.
+        fFootnotes = MovedAnchors(fFootnotes, pos, len, text, kFootnoteMarker);
+        fTableCells = MovedAnchors(fTableCells, pos, len, text, kTableMarker);
     }
     if (breaksChange || delta != 0)
         FindParagraphs();

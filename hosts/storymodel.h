@@ -5,9 +5,10 @@
 #include <memory>
 
 // The text of a story as the in-memory host holds it: its characters in one string, paragraph breaks
-// included as "\r", and the footnotes anchored in it. Character k (from 1) of the scripting interface
-// is Text()[k - 1]; a paragraph is the text between two breaks, without its break. A footnote takes
-// one marker character (U+0004) in the story; its own text is a story model of its own.
+// included as "\r", and the footnotes and tables anchored in it. Character k (from 1) of the scripting
+// interface is Text()[k - 1]; a paragraph is the text between two breaks, without its break. A footnote
+// takes one marker character (U+0004) in the story, a table one (U+0016) for all its cells; the text of
+// a footnote and of each cell is a story model of its own.
 class TDStoryModel {
 public:
     // A footnote: the position of its marker in the story (0-based) and its text.
@@ -16,9 +17,16 @@ public:
         std::shared_ptr<TDStoryModel> Text;
     };
 
-    // The paragraph break and the footnote marker as they stand in Text().
+    // A table cell: the position of its table's marker in the story (0-based) and the cell's text.
+    struct TableCell {
+        qsizetype Anchor = 0;
+        std::shared_ptr<TDStoryModel> Text;
+    };
+
+    // The paragraph break, the footnote marker and the table marker as they stand in Text().
     static constexpr char16_t kParagraphBreak = u'\r';
     static constexpr char16_t kFootnoteMarker = 0x0004;
+    static constexpr char16_t kTableMarker = 0x0016;
 
     explicit TDStoryModel(const QString& text = QString());
     virtual ~TDStoryModel() = default;
@@ -50,6 +58,10 @@ public:
     const QList<Footnote>& Footnotes() const { return fFootnotes; }
     // Appends a footnote whose marker stands at anchor.
     void AddFootnote(qsizetype anchor, std::shared_ptr<TDStoryModel> text);
+    // The cells of the tables, table by table in order of their markers, each table's row by row.
+    const QList<TableCell>& TableCells() const { return fTableCells; }
+    // Appends a cell of the table whose marker stands at anchor.
+    void AddTableCell(qsizetype anchor, std::shared_ptr<TDStoryModel> text);
 
     // Replaces len characters at pos (0-based) by text. The in-memory story takes any change; a story
     // read from a document file takes only what it can write back and throws TDScriptError otherwise.
@@ -65,4 +77,5 @@ private:
     QString fText;
     QList<qsizetype> fParagraphStarts;
     QList<Footnote> fFootnotes;
+    QList<TableCell> fTableCells;
 };

@@ -47,6 +47,13 @@ public:
     virtual bool HasPages() const { return false; }
     virtual bool HasStories() const { return false; }
     virtual bool ReportsStatistics() const { return true; }
+    // Whether the source's documents hold text apart from their main text (table cells, footnotes) that
+    // a run takes in only when asked (TDRunOptions::SearchAllText).
+    virtual bool HasTablesAndNotes() const { return false; }
+    // The stories to choose the current story from ("текущий Story"), each as its number and first words,
+    // where the window tells the current story (TDRunOptions::ActiveStory) because no selection in a host
+    // tells it; empty otherwise.
+    virtual QStringList StoryChoices() const { return QStringList(); }
     // Whether replacement lists keep the places of their occurrences in this source's documents, so that
     // a list can be read again over the document and replaced ("Сохранить/Открыть список замен").
     virtual bool HasReplacementLists() const { return false; }

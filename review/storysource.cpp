@@ -39,7 +39,10 @@ void TDStorySource::Open(const QString& fileName, const std::function<void(qint6
 void TDStorySource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                             const TDRunOptions& options, const TDDictionarySet&, TDRunControl& control) {
     try {
-        const TDStoryFileHost::Totals totals = fHost->CollectStories(options.ActiveStoryOnly);
+        if (options.ActiveStoryOnly && options.ActiveStory >= 0)
+            fHost->SelectStory(options.ActiveStory);
+        const TDStoryFileHost::Totals totals =
+            fHost->CollectStories(options.ActiveStoryOnly, options.SearchAllText);
         if (control.OnStepCount)
             control.OnStepCount(totals.Paragraphs);
         TDHostRunHooks hooks;
@@ -53,6 +56,10 @@ void TDStorySource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDC
     } catch (const TDError& e) {
         throw TDError(RunErrorMessage(e.Message()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
+}
+
+QStringList TDStorySource::StoryChoices() const {
+    return fHost->StoryBeginnings();
 }
 
 TDReplaceReport TDStorySource::Replace(TDContextEntries& entries,

@@ -23,14 +23,18 @@ public:
     QString FileName() const override;
     int StepCount() const override;
     bool HasStories() const override { return true; }
+    bool HasTablesAndNotes() const override { return true; }
+    // A document read from a file has no selection: the window chooses the current story.
+    QStringList StoryChoices() const override;
     bool HasReplacementLists() const override { return true; }
     bool OpensFiles() const override { return true; }
     // .idml in InDesign mode, .icml in InCopy mode.
     QStringList OpenFilters() const override { return SaveFilters(); }
     bool CanOpen(const QString& fileName) const override;
     void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
-    // The current story or all stories, as the options say. A host error (nothing selected) is thrown
-    // with the text the window shows.
+    // The current story (the one chosen in options.ActiveStory, else the host's selection) or all
+    // stories, with the text of their tables and footnotes when options.SearchAllText says so. A host
+    // error (nothing selected) is thrown with the text the window shows.
     void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                  const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
     TDReplaceReport Replace(TDContextEntries& entries,

@@ -4,6 +4,7 @@
 #include "hosts/word/wordfileoperations.h"
 #include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
+#include "hosts/word/wordnotesoption.h"
 #include "hosts/word/wordoperations.h"
 #include "hosts/word/wordvarapplication.h"
 
@@ -16,6 +17,12 @@ TDWordFileOperations* FileOperations(TDWordVarApplication& app) {
     if (!app.ServerIsRunning())
         return nullptr;
     return dynamic_cast<TDWordFileOperations*>(&app.wa());
+}
+
+TDWordNotesOption* NotesOption(TDWordVarApplication& app) {
+    if (!app.ServerIsRunning())
+        return nullptr;
+    return dynamic_cast<TDWordNotesOption*>(&app.wa());
 }
 
 } // namespace
@@ -55,6 +62,18 @@ QString TDWriterSource::Connect() {
         }
     }
     return TDWordSource::Connect();
+}
+
+bool TDWriterSource::HasTablesAndNotes() const {
+    return WordIsWriter() || NotesOption(*fWord) != nullptr;
+}
+
+void TDWriterSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
+                             const TDRunOptions& options, const TDDictionarySet& dicts,
+                             TDRunControl& control) {
+    if (TDWordNotesOption* notes = NotesOption(*fWord))
+        notes->SetNotesIncluded(options.SearchAllText);
+    TDWordSource::Analyse(words, groups, entries, options, dicts, control);
 }
 
 bool TDWriterSource::CanSave() const {

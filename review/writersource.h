@@ -25,6 +25,11 @@ public:
     static std::unique_ptr<TDWriterSource> OpenDocument(const QString& fileName);
 
     QString Connect() override;
+    // Writer keeps footnotes and endnotes apart from the main text; tables are part of it.
+    bool HasTablesAndNotes() const override;
+    // The Word run, with Writer's footnotes and endnotes taken in when options.SearchAllText says so.
+    void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
+                 const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
     bool CanSave() const override;
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -97,11 +98,23 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     auto* twoRow = new QHBoxLayout;
     twoRow->addWidget(chk_SearchTwo);
     twoRow->addWidget(img_RuleCount);
+    chk_SearchAllText = new QCheckBox(QStringLiteral("искать в таблицах и сносках"), grp_Search);
+    chk_SearchAllText->setObjectName(QStringLiteral("chk_SearchAllText"));
+    chk_SearchAllText->setToolTip(QStringLiteral("Искать и в ячейках таблиц, и в сносках: без этого "
+                                                 "анализируется только основной текст"));
     rdb_FindActiveStory = new QRadioButton(QStringLiteral("текущий Story"), grp_Search);
     rdb_FindAllStories = new QRadioButton(QStringLiteral("все Stories"), grp_Search);
     rdb_FindActiveStory->setObjectName(QStringLiteral("rdb_FindActiveStory"));
     rdb_FindAllStories->setObjectName(QStringLiteral("rdb_FindAllStories"));
     rdb_FindAllStories->setChecked(true);
+    // Where no selection in a host tells the current story, it is chosen here; choosing one selects
+    // "текущий Story".
+    cmb_Story = new QComboBox(grp_Search);
+    cmb_Story->setObjectName(QStringLiteral("cmb_Story"));
+    cmb_Story->setToolTip(QStringLiteral("материал, который анализирует «текущий Story»"));
+    cmb_Story->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmb_Story->setMinimumContentsLength(8);
+    connect(cmb_Story, &QComboBox::activated, this, [this] { rdb_FindActiveStory->setChecked(true); });
     btn_Search = new QPushButton(QStringLiteral("найти"), grp_Search);
     btn_Search->setObjectName(QStringLiteral("btn_Search"));
     btn_Search->setToolTip(QStringLiteral("Найти слова, пишущиеся через «ё»"));
@@ -109,7 +122,9 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     sv->addWidget(chk_SearchWordsWithYo);
     sv->addWidget(chk_SearchOne);
     sv->addLayout(twoRow);
+    sv->addWidget(chk_SearchAllText);
     sv->addWidget(rdb_FindActiveStory);
+    sv->addWidget(cmb_Story);
     sv->addWidget(rdb_FindAllStories);
     sv->addWidget(btn_Search, 0, Qt::AlignRight);
     v->addWidget(grp_Search);
@@ -208,6 +223,9 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
                            static_cast<QWidget*>(grp_Sort)})
         needed = qMax(needed, group->sizeHint().width() + m.left() + m.right());
     setFixedWidth(needed);
+    // Shown only for the sources that have them; they count for the width all the same.
+    chk_SearchAllText->hide();
+    cmb_Story->hide();
 }
 
 QWidget* TDControlPanel::CreateFilterGroup(QAction* filterClear) {
@@ -277,6 +295,25 @@ QWidget* TDControlPanel::CreateFilterGroup(QAction* filterClear) {
     grp_Filter->setFixedHeight(255);
     grp_Filter->hide();
     return grp_Filter;
+}
+
+void TDControlPanel::SetStoryChoices(const QStringList& stories) {
+    QStringList shown;
+    for (int i = 0; i < cmb_Story->count(); ++i)
+        shown << cmb_Story->itemText(i);
+    if (shown != stories) {
+        const QSignalBlocker block(cmb_Story);
+        cmb_Story->clear();
+        cmb_Story->addItems(stories);
+        for (int i = 0; i < stories.size(); ++i)
+            cmb_Story->setItemData(i, stories[i], Qt::ToolTipRole);
+        cmb_Story->setCurrentIndex(stories.isEmpty() ? -1 : 0);
+    }
+    cmb_Story->setVisible(!stories.isEmpty());
+}
+
+int TDControlPanel::ChosenStory() const {
+    return cmb_Story->isHidden() ? -1 : cmb_Story->currentIndex();
 }
 
 int TDControlPanel::SearchOneTwo() const {
@@ -380,8 +417,9 @@ void TDControlPanel::ApplyCustomFilterText() {
 void TDControlPanel::SetTabOrder() {
     // Down the panel as it is drawn: the search options, the filter boxes, the free text with its
     // switch, sorting, the replace button.
-    QList<QWidget*> order = {chk_SearchWordsWithYo, chk_SearchOne,      chk_SearchTwo, img_RuleCount,
-                             rdb_FindActiveStory,   rdb_FindAllStories, btn_Search,    btn_Stop};
+    QList<QWidget*> order = {
+        chk_SearchWordsWithYo, chk_SearchOne, chk_SearchTwo,      img_RuleCount, chk_SearchAllText,
+        rdb_FindActiveStory,   cmb_Story,     rdb_FindAllStories, btn_Search,    btn_Stop};
     order << QList<QWidget*>(fFilterChecks.begin(), fFilterChecks.end());
     order << edt_FilterCustom << btn_FilterCustomApply << btn_FilterClear << chk_Morfology << btn_SortLevel1
           << btn_SortLevel2 << btn_Replace;

@@ -7,6 +7,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,12 @@ public:
     int SearchOneTwo() const;
     // The all-rules switch beside "искать 2".
     bool AllRules() const { return fAllRules; }
+    // The stories to choose the current story from (each one's number and first words), shown in
+    // cmb_Story beside "текущий Story"; an empty list hides it. The choice stays when the list is the
+    // same, else the first story is chosen.
+    void SetStoryChoices(const QStringList& stories);
+    // The story chosen in cmb_Story (from 0); -1 when it is hidden (the host's selection decides).
+    int ChosenStory() const;
 
     // The information panel of a run: its start with the number of steps, its progress (occurrences
     // found so far; page 0 when the source has no pages), and its end.
@@ -65,7 +72,9 @@ public:
     QCheckBox* chk_SearchOne = nullptr;
     QCheckBox* chk_SearchTwo = nullptr;
     QToolButton* img_RuleCount = nullptr;
+    QCheckBox* chk_SearchAllText = nullptr;
     QRadioButton* rdb_FindActiveStory = nullptr;
+    QComboBox* cmb_Story = nullptr;
     QRadioButton* rdb_FindAllStories = nullptr;
     QPushButton* btn_Search = nullptr;
     QWidget* pnl_Info = nullptr;

@@ -131,6 +131,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     setGeometry(WindowPlacement::FitToScreen(saved, WindowPlacement::FrameMargins(this),
                                              WindowPlacement::AvailableArea(saved)));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);
+    fPanel->chk_SearchAllText->setChecked(fSettings.SearchAllText);
 
     UpdateStatusBar();
     ClearRunInfo();
@@ -379,6 +380,7 @@ void TMainForm::ApplyModeLayout() {
     const TDDocumentSource& source = fSession->Source();
     fPanel->rdb_FindActiveStory->setVisible(source.HasStories());
     fPanel->rdb_FindAllStories->setVisible(source.HasStories());
+    fPanel->chk_SearchAllText->setVisible(source.HasTablesAndNotes());
     fStatus->SetPagesVisible(source.HasPages());
     act_FileOpen->setEnabled(source.OpensFiles());
     act_FileSave->setEnabled(source.CanSave());
@@ -415,6 +417,7 @@ void TMainForm::WriteSettings() {
     fSettings.MainFormWidth = width();
     fSettings.MainFormHeight = height();
     fSettings.SearchWordsWithYo = GetSearchWordsWithYo();
+    fSettings.SearchAllText = fPanel->chk_SearchAllText->isChecked();
     fSettings.UserDictionaries = fUserDictionaries;
     TDSettingsFile(fEnv.SettingsFileName).Write(fSettings, fEnv.OleServer == osNone);
 }
@@ -520,6 +523,8 @@ TDRunOptions TMainForm::RunOptions() const {
     options.AllRules = GetAllRules();
     options.WordSearchType = fWordSearchType;
     options.ActiveStoryOnly = fPanel->rdb_FindActiveStory->isChecked();
+    options.ActiveStory = fPanel->ChosenStory();
+    options.SearchAllText = fPanel->chk_SearchAllText->isChecked();
     return options;
 }
 
@@ -732,8 +737,10 @@ void TMainForm::SyncWithSource() {
     fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
     if (source.HasDocument())
         fPanel->show();
-    if (source.HasStories())
+    if (source.HasStories()) {
         fPanel->rdb_FindAllStories->setText(source.AllStoriesCaption());
+        fPanel->SetStoryChoices(source.StoryChoices());
+    }
 }
 
 void TMainForm::UpdateStatusBar() {

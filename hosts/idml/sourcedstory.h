@@ -7,10 +7,10 @@
 
 class TDStoryPart;
 
-// A story (or a footnote's text) read from an XML part of a host document. Every character that came
-// from the text of a <Content> element remembers where it stands in the part, so a changed character
-// is written there and nowhere else. Only such characters can change, and only one for one: the
-// document's structure (paragraph breaks, markers, lengths) stays as it was loaded.
+// A story (or the text of a footnote or a table cell) read from an XML part of a host document. Every
+// character that came from the text of a <Content> element remembers where it stands in the part, so a
+// changed character is written there and nowhere else. Only such characters can change, and only one for one:
+// the document's structure (paragraph breaks, markers, lengths) stays as it was loaded.
 class TDSourcedStory : public TDStoryModel {
 public:
     explicit TDSourcedStory(std::shared_ptr<TDStoryPart> part);

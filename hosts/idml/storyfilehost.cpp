@@ -54,11 +54,31 @@ void TDStoryFileHost::SelectStory(int index) {
     fFile->Select(index, 0, 0);
 }
 
-TDStoryFileHost::Totals TDStoryFileHost::CollectStories(bool activeStoryOnly) {
+QStringList TDStoryFileHost::StoryBeginnings() const {
+    constexpr int kWords = 5;
+    QStringList out;
+    if (!fFile)
+        return out;
+    const QList<std::shared_ptr<TDStoryModel>>& stories = fFile->Stories();
+    for (qsizetype i = 0; i < stories.size(); ++i) {
+        const TDStoryModel& story = *stories[i];
+        const QList<TDStoryModel::Word> words = story.Words();
+        QStringList first;
+        for (qsizetype w = 0; w < words.size() && w < kWords; ++w)
+            first << story.Text().mid(words[w].Start, words[w].Length);
+        QString shown = first.isEmpty() ? QStringLiteral("(без текста)") : first.join(QLatin1Char(' '));
+        if (words.size() > kWords)
+            shown += QChar(0x2026);
+        out << QStringLiteral("%1. %2").arg(i + 1).arg(shown);
+    }
+    return out;
+}
+
+TDStoryFileHost::Totals TDStoryFileHost::CollectStories(bool activeStoryOnly, bool allText) {
     if (!Adapter())
         throw TDError(TDStoryApplication::NoDocumentText());
     Totals totals;
-    Adapter()->CollectStories(activeStoryOnly, totals.Paragraphs, totals.Words);
+    Adapter()->CollectStories(activeStoryOnly, allText, totals.Paragraphs, totals.Words);
     fCollected = true;
     return totals;
 }

@@ -60,11 +60,15 @@ public:
     // Makes story index (from 0) the selected one, as if its first character were clicked: the
     // "current story" of a run. Throws TDError when there is no such story.
     void SelectStory(int index);
+    // The stories of the open document as a list to choose from: each one's number and first words
+    // ("2. Старые сосны стоят…"); empty when no document is open.
+    QStringList StoryBeginnings() const;
 
     // Chooses the stories of the next run: the current story (the only one, or the selected one; when
-    // nothing is selected the host's "does not exist" error, see RunErrorMessage) or all stories.
-    // Returns their totals; the window shows them and sizes its progress bar by Paragraphs.
-    Totals CollectStories(bool activeStoryOnly);
+    // nothing is selected the host's "does not exist" error, see RunErrorMessage) or all stories; with
+    // allText also the texts of their table cells and footnotes, after the stories. Returns their
+    // totals; the window shows them and sizes its progress bar by Paragraphs.
+    Totals CollectStories(bool activeStoryOnly, bool allText = false);
     // Analyses the stories chosen last (all stories when none were chosen) into the containers
     // (appended to); an ICML document leaves groups untouched. hooks carry progress and the stop
     // request. Host errors are thrown as TDError (TDScriptError); what was added stays. Returns the

@@ -92,14 +92,16 @@ public:
     }
 
 private:
-    enum class Mode { Outside, Text, Content, Skip };
+    enum class Mode { Outside, Text, Content, Table, Skip };
+    // What an element that owns a text of its own is.
+    enum class Owner { Story, Footnote, Cell };
     struct Frame {
         Mode Kind = Mode::Skip;
-        TDSourcedStory* Sink = nullptr;        // where text goes (Text, Content)
-        std::shared_ptr<TDSourcedStory> Owned; // a story or footnote that ends with this element
-        bool IsFootnote = false;
-        qsizetype Anchor = 0;             // a footnote's marker in its story
-        TDSourcedStory* Parent = nullptr; // a footnote's story
+        TDSourcedStory* Sink = nullptr;        // where text goes (Text, Content); a table's holder (Table)
+        std::shared_ptr<TDSourcedStory> Owned; // a story, footnote or cell that ends with this element
+        Owner OwnedAs = Owner::Story;
+        qsizetype Anchor = 0;             // the marker of a footnote, or of a table and its cells
+        TDSourcedStory* Parent = nullptr; // the text that holds a footnote or a cell
     };
 
     bool Starts(qsizetype pos, QStringView s) const { return QStringView(fSrc).mid(pos).startsWith(s); }
@@ -176,13 +178,25 @@ private:
                 frame.Owned = std::make_shared<TDSourcedStory>(fPart);
                 frame.Kind = Mode::Text;
                 frame.Sink = frame.Owned.get();
-                frame.IsFootnote = true;
+                frame.OwnedAs = Owner::Footnote;
                 frame.Parent = sink;
             } else if (name == u"Table") {
-                sink->AppendMarker(QChar(0x0016));
+                // One marker in the text; the cells are texts of their own, beside it.
+                frame.Anchor = sink->ReadLength();
+                sink->AppendMarker(QChar(TDStoryModel::kTableMarker));
+                frame.Kind = Mode::Table;
+                frame.Sink = sink;
             } else if (IsAnchoredObject(name)) {
                 sink->AppendMarker(QChar(0xFFFC));
             }
+        } else if (mode == Mode::Table && name == u"Cell") {
+            const Frame& table = fStack.last();
+            frame.Anchor = table.Anchor;
+            frame.Parent = table.Sink;
+            frame.Owned = std::make_shared<TDSourcedStory>(fPart);
+            frame.Kind = Mode::Text;
+            frame.Sink = frame.Owned.get();
+            frame.OwnedAs = Owner::Cell;
         }
         fStack.append(frame);
     }
@@ -194,15 +208,22 @@ private:
         if (!frame.Owned)
             return;
         frame.Owned->FinishReading();
-        if (frame.IsFootnote)
+        switch (frame.OwnedAs) {
+        case Owner::Footnote:
             frame.Parent->AddFootnote(frame.Anchor, frame.Owned);
-        else
+            break;
+        case Owner::Cell:
+            frame.Parent->AddTableCell(frame.Anchor, frame.Owned);
+            break;
+        case Owner::Story:
             fStories.append(frame.Owned);
+            break;
+        }
     }
 
     bool InFootnote() const {
         for (const Frame& f : fStack) {
-            if (f.IsFootnote)
+            if (f.Owned && f.OwnedAs == Owner::Footnote)
                 return true;
         }
         return false;

@@ -11,8 +11,9 @@ class TDStoryPart;
 // paragraph and character style ranges (and XML elements, hyperlink sources and tracked changes), in
 // document order, so a word may be split over several of them. <Br/> is a paragraph break; a
 // processing instruction <?ACE n?> in <Content> is the special character n; a footnote is a marker
-// U+0004 in the story with its own text beside it; a table is a marker U+0016 and an anchored object
-// (frame, rectangle, group ...) a marker U+FFFC, their contents are not part of the story. Entities
+// U+0004 in the story with its own text beside it; a table is a marker U+0016 with the text of each
+// <Cell> beside it (TDStoryModel::TableCells); an anchored object (frame, rectangle, group ...) is a
+// marker U+FFFC, its contents are not part of the story. Entities
 // and line ends are read as XML reads them. Throws TDError naming the part (with line and column)
 // when the XML is broken.
 QList<std::shared_ptr<TDSourcedStory>> ReadStories(const std::shared_ptr<TDStoryPart>& part);

@@ -124,13 +124,14 @@ struct TDWriterDocument::Block {
     qsizetype Start = 0;                    // where it starts in the mirror
     qsizetype Length = 0;                   // its characters, without the mark that ends it
     Reference<XInterface> Paragraph;        // its paragraph in Writer; null when out of reach
-    Reference<css::text::XText> CellText;   // the table cell it belongs to, else null
+    Reference<css::text::XText> OwnText;    // the table cell or note it belongs to, null in the body
     Reference<css::text::XTextRange> Range; // the paragraph as a range (asked for on first use)
-    Reference<css::text::XText> Text;       // the text that holds the paragraph (body or cell)
+    Reference<css::text::XText> Text;       // the text that holds the paragraph (body, cell or note)
     std::vector<int> Steps;                 // cursor steps to each offset where they differ from it
 };
 
-TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model) : fModel(model) {
+TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model, bool withNotes)
+    : fModel(model), fWithNotes(withNotes) {
     fDocument.set(model, UNO_QUERY);
     if (!fDocument.is())
         throw TDWordError(QStringLiteral("LibreOffice Writer: документ не текстовый"));
@@ -160,6 +161,18 @@ TDWordSimDocument& TDWriterDocument::Story() {
     if (fListener->Changed.exchange(false))
         Reread();
     return *fStory;
+}
+
+void TDWriterDocument::SetNotesIncluded(bool include) {
+    if (include == fWithNotes)
+        return;
+    fWithNotes = include;
+    try {
+        Reread();
+    } catch (...) {
+        fWithNotes = !include;
+        throw;
+    }
 }
 
 void TDWriterDocument::Read() {
@@ -194,6 +207,12 @@ void TDWriterDocument::Read() {
     MarkNoteAnchors(story);
     if (story.isEmpty() || story.back() != kParagraphMark)
         story += kParagraphMark;
+    if (fWithNotes) {
+        fReadText = std::move(story);
+        ReadNotes();
+        story = std::move(fReadText);
+        fReadText.clear();
+    }
     fStory = std::make_unique<TDWordSimDocument>(QString(), story);
     fStory->SetEditHook(
         [this](qsizetype start, qsizetype end, const QString& text) { OnEdit(start, end, text); });
@@ -254,16 +273,21 @@ void TDWriterDocument::ReadTable(const Reference<XInterface>& element) {
     }
 }
 
-void TDWriterDocument::AddBlock(const QString& text, QChar end, const Reference<XInterface>& paragraph,
-                                const Reference<css::text::XText>& cellText) {
+void TDWriterDocument::AppendBlock(const QString& text, QChar end, const Reference<XInterface>& paragraph,
+                                   const Reference<css::text::XText>& ownText) {
     Block b;
     b.Start = fReadText.size();
     b.Length = text.size();
     b.Paragraph = paragraph;
-    b.CellText = cellText;
+    b.OwnText = ownText;
     fBlocks.push_back(std::move(b));
     fReadText += text;
     fReadText += end;
+}
+
+void TDWriterDocument::AddBlock(const QString& text, QChar end, const Reference<XInterface>& paragraph,
+                                const Reference<css::text::XText>& ownText) {
+    AppendBlock(text, end, paragraph, ownText);
     // Writer's text in one piece holds every block followed by a line feed (the last one without).
     const QString writer = WriterForm(text);
     if (fFull.mid(fFullPos, writer.size()) != writer ||
@@ -291,6 +315,36 @@ void TDWriterDocument::MarkNoteAnchors(QString& story) {
                 if (!IsMarkOrBreak(story[pos + k]))
                     story[pos + k] = kNoteMark;
             }
+        }
+    }
+}
+
+void TDWriterDocument::ReadNotes() {
+    std::vector<Reference<css::container::XIndexAccess>> lists;
+    if (const Reference<css::text::XFootnotesSupplier> f(fDocument, UNO_QUERY); f.is())
+        lists.push_back(f->getFootnotes());
+    if (const Reference<css::text::XEndnotesSupplier> e(fDocument, UNO_QUERY); e.is())
+        lists.push_back(e->getEndnotes());
+    for (const auto& notes : lists) {
+        const sal_Int32 count = notes.is() ? notes->getCount() : 0;
+        for (sal_Int32 i = 0; i < count; ++i) {
+            const Reference<css::text::XText> note(notes->getByIndex(i), UNO_QUERY);
+            const Reference<css::container::XEnumerationAccess> access(note, UNO_QUERY);
+            if (!access.is())
+                continue;
+            // The note's paragraphs; a table in a note is out of the mirror's reach.
+            bool any = false;
+            const Reference<css::container::XEnumeration> en = access->createEnumeration();
+            while (en->hasMoreElements()) {
+                const Reference<XInterface> p(en->nextElement(), UNO_QUERY);
+                const Reference<css::text::XTextRange> range(p, UNO_QUERY);
+                if (Reference<css::text::XTextTable>(p, UNO_QUERY).is() || !range.is())
+                    continue;
+                AppendBlock(MirrorForm(ToQ(range->getString())), kParagraphMark, p, note);
+                any = true;
+            }
+            if (!any)
+                AppendBlock(QString(), kParagraphMark, Reference<XInterface>(), note);
         }
     }
 }
@@ -405,7 +459,7 @@ qsizetype TDWriterDocument::PositionOf(const Reference<css::text::XTextRange>& r
         const Block& b = fBlocks[i];
         if (!b.Paragraph.is())
             continue;
-        if (inBody ? !b.CellText.is() : b.CellText == text)
+        if (inBody ? !b.OwnText.is() : b.OwnText == text)
             candidates.push_back(int(i));
     }
     if (candidates.empty())

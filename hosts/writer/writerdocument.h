@@ -20,7 +20,9 @@ class TDWordSimDocument;
 // One Writer document as Word's operations see it. Its main text is mirrored as a Word story
 // (TDWordSimDocument: a paragraph ends with "^p", a table cell with the end-of-cell mark, a manual line
 // break is "^l", a footnote's or endnote's anchor is Word's note mark, U+0002) whose blocks (the
-// paragraphs of the body and of the table cells) stay tied to their paragraphs in Writer. The selection,
+// paragraphs of the body and of the table cells) stay tied to their paragraphs in Writer. With the notes
+// taken in, the paragraphs of every footnote and then every endnote follow the main text as blocks of
+// their own, each note's last paragraph ended with "^p" too. The selection,
 // the moves, the bookmarks and the finds work on the mirror; every replacement is written into Writer
 // first; pages, lines and columns come from Writer's layout; the selection is shown with Writer's view
 // cursor on request. A change made in Writer by someone else (the document's modify events say so)
@@ -41,8 +43,8 @@ class TDWordSimDocument;
 // - Writer's own bookmarks are not touched: the run's bookmarks live in the mirror.
 class TDWriterDocument {
 public:
-    // Reads the document's text. Throws TDWordError.
-    explicit TDWriterDocument(const css::uno::Reference<css::frame::XModel>& model);
+    // Reads the document's text, with the notes after it when withNotes. Throws TDWordError.
+    explicit TDWriterDocument(const css::uno::Reference<css::frame::XModel>& model, bool withNotes = false);
     ~TDWriterDocument();
     TDWriterDocument(const TDWriterDocument&) = delete;
     TDWriterDocument& operator=(const TDWriterDocument&) = delete;
@@ -52,6 +54,11 @@ public:
     bool Disposed() const;
     // The mirror, read again first when the document changed in Writer.
     TDWordSimDocument& Story();
+    // Whether the notes follow the main text in the mirror.
+    bool NotesIncluded() const { return fWithNotes; }
+    // Takes the notes in or leaves them out: the mirror is read again when that changes, the selection
+    // and bookmarks kept (the main text keeps its places).
+    void SetNotesIncluded(bool include);
 
     // Where Writer's view cursor (the user's selection) is: taken into the mirror's selection.
     void TakeSelectionFromView();
@@ -87,8 +94,12 @@ private:
     void ReadBody(bool fast);
     void ReadTable(const css::uno::Reference<css::uno::XInterface>& table);
     void AddBlock(const QString& text, QChar end, const css::uno::Reference<css::uno::XInterface>& paragraph,
-                  const css::uno::Reference<css::text::XText>& cellText);
+                  const css::uno::Reference<css::text::XText>& ownText);
+    void AppendBlock(const QString& text, QChar end,
+                     const css::uno::Reference<css::uno::XInterface>& paragraph,
+                     const css::uno::Reference<css::text::XText>& ownText);
     void MarkNoteAnchors(QString& story);
+    void ReadNotes();
     void Reread();
     void OnEdit(qsizetype start, qsizetype end, const QString& text);
     void ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text);
@@ -121,4 +132,5 @@ private:
     size_t fLinesBlocks = 0; // blocks whose lines are walked
     int fReads = 0;
     int fLocks = 0;
+    bool fWithNotes = false;
 };

@@ -101,6 +101,7 @@ struct TDWriterWord::State {
     bool Visible = false;
     int WindowState = wdWindowStateNormal;
     int ViewType = 0;
+    bool NotesIncluded = false; // the notes follow the main text of the mirror
     // The user may have moved Writer's cursor since the mirror's selection was set: a move from the
     // selection takes Writer's first. Set when the system looks at the office again (document count,
     // active document) and when another document becomes the active one.
@@ -122,7 +123,7 @@ struct TDWriterWord::State {
         if (Active && Active->Model() == model && !Active->Disposed())
             return;
         Active.reset();
-        Active = std::make_unique<TDWriterDocument>(model);
+        Active = std::make_unique<TDWriterDocument>(model, NotesIncluded);
         ViewMayHaveMoved = true;
         if (WindowState == wdWindowStateMinimize)
             Active->LockControllers(true);
@@ -506,5 +507,17 @@ void TDWriterWord::CloseActiveDocument() {
         std::erase(d->Opened, model);
         if (const Reference<css::util::XCloseable> closeable(model, UNO_QUERY); closeable.is())
             closeable->close(true);
+    });
+}
+
+bool TDWriterWord::NotesIncluded() const {
+    return d->NotesIncluded;
+}
+
+void TDWriterWord::SetNotesIncluded(bool include) {
+    d->NotesIncluded = include;
+    Call("сноски документа", [&] {
+        if (d->Active && !d->Active->Disposed())
+            d->Active->SetNotesIncluded(include);
     });
 }

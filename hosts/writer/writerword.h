@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosts/word/wordfileoperations.h"
+#include "hosts/word/wordnotesoption.h"
 #include "hosts/word/wordoperations.h"
 
 #include <memory>
@@ -29,8 +30,9 @@ struct TDWriterWordOptions {
 // and writing every replacement (only the characters that change, so the formatting stays). Word's window
 // states map onto the document's window where the office shows windows; while minimised (an analysis run)
 // the document's controllers are locked. A failure of the office, or a connection that broke, is a
-// TDWordError naming LibreOffice Writer.
-class TDWriterWord : public TDWordOperations, public TDWordFileOperations {
+// TDWordError naming LibreOffice Writer. Footnotes and endnotes follow the main text of the mirror when
+// they are taken in (TDWordNotesOption).
+class TDWriterWord : public TDWordOperations, public TDWordFileOperations, public TDWordNotesOption {
 public:
     explicit TDWriterWord(std::shared_ptr<TDWriterOffice> office, const TDWriterWordOptions& options = {});
     ~TDWriterWord() override;
@@ -69,6 +71,10 @@ public:
     // TDWordFileOperations.
     void SaveCopyAs(const QString& fileName) override;
     void CloseActiveDocument() override;
+
+    // TDWordNotesOption.
+    bool NotesIncluded() const override;
+    void SetNotesIncluded(bool include) override;
 
 private:
     struct State;

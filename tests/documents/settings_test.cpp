@@ -10,6 +10,7 @@ TEST(SettingsFile, FirstStartDefaults) {
     EXPECT_TRUE(s.SearchWordsWithYo);
     EXPECT_FALSE(s.DoSearchAfterOpen);
     EXPECT_FALSE(s.SearchWordsWithRHyphen);
+    EXPECT_FALSE(s.SearchAllText);
     EXPECT_TRUE(s.UserDictionaries.isEmpty());
     EXPECT_TRUE(s.OpenedFiles.isEmpty());
     // 484 x 444, placed where the window's current size would be centred.
@@ -42,7 +43,7 @@ TEST(SettingsFile, RoundTripAndSectionRules) {
                            "\nkind=2\nuse=5\n"
                            "[UserDictionaries\\0]\nfilename=/nowhere/gone.txt\nkind=x\n"
                            "[OpenedFiles]\nfile_a=/a.fb2\nfile_b=/b.txt\nfile_c=/c.rtf\nfile_d=/d.txt\n"
-                           "[SeachOptions]\nSearchWordsWithYo=0\nSearchWordsWithRHyphen=1\n"
+                           "[SeachOptions]\nSearchWordsWithYo=0\nSearchWordsWithRHyphen=1\nSearchAllText=1\n"
                            "[OpenedWTRFiles]\nMRU1=/l1.wtr\nMRU3=/l3.wtr\n");
     TDSettingsFile file(ini);
     TDSettings s = file.Read(true);
@@ -56,6 +57,7 @@ TEST(SettingsFile, RoundTripAndSectionRules) {
     EXPECT_EQ(s.OpenedFiles, QStringList({"/a.fb2", "/b.txt", "/c.rtf", "/d.txt"}));
     EXPECT_FALSE(s.SearchWordsWithYo);
     EXPECT_TRUE(s.SearchWordsWithRHyphen);
+    EXPECT_TRUE(s.SearchAllText);
     EXPECT_EQ(s.OpenedWTRFiles, QStringList({"/l1.wtr", "/l3.wtr"}));
 
     s.OpenedFiles = QStringList({"/x.txt", "/a.fb2"});
@@ -79,6 +81,7 @@ TEST(SettingsFile, RoundTripAndSectionRules) {
     EXPECT_EQ(again.OpenedFiles, QStringList({"/x.txt", "/a.fb2"}));
     EXPECT_FALSE(written.contains(QStringLiteral("file_c")));
     EXPECT_EQ(again.MainFormWidth, 800);
+    EXPECT_TRUE(again.SearchAllText);
 
     // Host modes neither read nor write the recent documents.
     EXPECT_TRUE(file.Read(false).OpenedFiles.isEmpty());

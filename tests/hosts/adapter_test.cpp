@@ -94,6 +94,70 @@ TEST_F(HostAdapter, FootnoteWordsAreLeftOut) {
     EXPECT_EQ(app.FindGrepPreferences().findWhat, TDHostAdapter::GrepPatternE());
 }
 
+TEST_F(HostAdapter, TablesAndFootnotesAreTakenInOnRequestAfterTheStories) {
+    // The first story: a table of two cells (the second holds a table of its own) and a footnote.
+    Open({QStringLiteral("Мы пришли\u0016 и все\u0004."), QStringLiteral("Вторая: еще.")});
+    TDStoryModel& story = *app.ActiveDocument()->Stories()[0];
+    const qsizetype table = story.Text().indexOf(QChar(TDStoryModel::kTableMarker));
+    auto nestedCell = std::make_shared<TDStoryModel>(QStringLiteral("пришел\u0016"));
+    nestedCell->AddTableCell(6, std::make_shared<TDStoryModel>(QStringLiteral("зеленую")));
+    story.AddTableCell(table, std::make_shared<TDStoryModel>(QStringLiteral("Еще\rелка")));
+    story.AddTableCell(table, nestedCell);
+    story.AddFootnote(story.Text().indexOf(QChar(TDStoryModel::kFootnoteMarker)),
+                      std::make_shared<TDStoryModel>(QStringLiteral("Сноска: еще.")));
+
+    auto found = [&] {
+        QStringList out;
+        for (const TDContextEntry* e : entries)
+            out << QStringLiteral("%1:%2").arg(e->StoryID()).arg(e->TextEPure());
+        return out;
+    };
+    TIDApplication id(app, dicts);
+    int paragraphs = 0;
+    qint64 wordCount = 0;
+    id.CollectStories(false, paragraphs, wordCount);
+    EXPECT_EQ(paragraphs, 2);
+    id.FindAllWordsEx(words, groups, entries, true, 3, id.Stories(), false);
+    EXPECT_EQ(found(), QStringList({"0:все", "1:еще"}));
+
+    // The stories keep their numbers; their tables and footnotes follow, each text followed by the
+    // tables that stand in it.
+    entries.Clear();
+    id.CollectStories(false, true, paragraphs, wordCount);
+    ASSERT_EQ(id.Stories().size(), 6);
+    EXPECT_EQ(paragraphs, 7);
+    EXPECT_EQ(wordCount, 12);
+    id.FindAllWordsEx(words, groups, entries, true, 3, id.Stories(), false);
+    EXPECT_EQ(found(), QStringList({"0:все", "1:еще", "2:Еще", "2:елка", "3:пришел", "4:зеленую", "5:еще"}));
+    EXPECT_EQ(entries[3]->IDID(), 2); // the cell's second paragraph
+    EXPECT_EQ(entries[3]->ChID(), 5);
+    EXPECT_FALSE(
+        app.FindChangeGrepOptions().IncludeFootnotes); // footnotes are searched as texts of their own
+
+    AgreeWithSuggestions(entries);
+    TDStoryReplacer replacer;
+    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 6); // all but the undecided «все»
+    EXPECT_EQ(replacer.Skipped(), 0);
+    EXPECT_EQ(story.TableCells()[0].Text->Text(), QStringLiteral("Ещё\rёлка"));
+    EXPECT_EQ(nestedCell->Text(), QStringLiteral("пришёл\u0016"));
+    EXPECT_EQ(nestedCell->TableCells()[0].Text->Text(), QStringLiteral("зелёную"));
+    EXPECT_EQ(story.Footnotes()[0].Text->Text(), QStringLiteral("Сноска: ещё."));
+    EXPECT_EQ(StoryText(0), QStringLiteral("Мы пришли\u0016 и все\u0004."));
+
+    // The current story brings only its own tables and footnotes.
+    app.ActiveDocument()->Select(1, 0, 0);
+    id.CollectStories(true, true, paragraphs, wordCount);
+    EXPECT_EQ(id.Stories().size(), 1);
+    app.ActiveDocument()->Select(0, 0, 0);
+    id.CollectStories(true, true, paragraphs, wordCount);
+    EXPECT_EQ(id.Stories().size(), 5);
+
+    // A table written over goes with its marker, as a footnote does.
+    story.ReplaceText(0, story.Text().size(), QStringLiteral("Без таблицы\u0004"));
+    EXPECT_TRUE(story.TableCells().isEmpty());
+    EXPECT_EQ(story.Footnotes().size(), 0);
+}
+
 TEST_F(HostAdapter, TheOneTwoFilterPassesOverAWordBeforeItsContext) {
     const struct {
         int oneTwo;

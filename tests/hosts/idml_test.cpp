@@ -60,6 +60,10 @@ TEST_F(IdmlPackage, StoriesComeInDesignmapOrderWithTheirParagraphsAndMarkers) {
     EXPECT_EQ(file->Stories()[0]->ParagraphCount(), 2);
     ASSERT_EQ(file->Stories()[0]->Footnotes().size(), 1);
     EXPECT_EQ(file->Stories()[0]->Footnotes()[0].Text->Text(), QStringLiteral("\u0004 Сноска: еще елка."));
+    // A table's cells are texts of their own beside its marker.
+    ASSERT_EQ(file->Stories()[1]->TableCells().size(), 1);
+    EXPECT_EQ(file->Stories()[1]->TableCells()[0].Anchor, 12);
+    EXPECT_EQ(file->Stories()[1]->TableCells()[0].Text->Text(), QStringLiteral("еще в таблице"));
     EXPECT_TRUE(file->Saved());
     EXPECT_EQ(file->FileName(), QFileInfo(path).absoluteFilePath());
     EXPECT_FALSE(file->Modified());

@@ -1,6 +1,7 @@
 // Whole reviews in the host modes on real widgets: Word (the simulated Word) and InDesign (an IDML
 // package): run, focus, decide, replace, and the document then holds exactly the expected «ё».
 
+#include "core/contextentry.h"
 #include "core/dictionaryset.h"
 #include "hosts/idml/storyfilehost.h"
 #include "hosts/word/wordhost.h"
@@ -15,8 +16,11 @@
 #include "ui/candidatetreeview.h"
 #include "ui/mainform.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,4 +170,102 @@ TEST(HostModes, WholeReviewInInDesignModeOnAnIdmlPackage) {
     again->act_FindAllExecute();
     AgreeAndReplace(*again);
     EXPECT_FALSE(again->DocumentChanged());
+}
+
+TEST(HostModes, TablesAndFootnotesOnRequestInInCopyMode) {
+    TestFolder dir;
+    QString why;
+    const QString icml = PandocIcml(dir.Dir(), QStringLiteral("Статья"),
+                                    QStringLiteral("Мы еще раз увидели зеленую елку[^1].\n\n"
+                                                   "| Столбец | Еще |\n|---|---|\n| елка | он пришел |\n\n"
+                                                   "Конец.\n\n[^1]: Сноска: еще одна елка.\n"),
+                                    why);
+    if (icml.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QFile original(icml);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QString before = QString::fromUtf8(original.readAll());
+    auto found = [](TMainForm& form) {
+        QStringList words;
+        for (const TDContextEntry* e : form.Entries())
+            words << e->TextEPure();
+        return words;
+    };
+    {
+        auto form = HostWindow(dir, osInCopy);
+        form->show();
+        ASSERT_TRUE(form->FileOpen(icml)) << form->LastMessage().toStdString();
+        auto* allText = form->findChild<QCheckBox*>(QStringLiteral("chk_SearchAllText"));
+        ASSERT_NE(allText, nullptr);
+        EXPECT_TRUE(allText->isVisible());
+        EXPECT_FALSE(allText->isChecked()); // off at first start
+        form->act_FindAllExecute();
+        EXPECT_EQ(found(*form), QStringList({"еще", "зеленую", "елку"}));
+
+        form->act_ListClearExecute(false);
+        QTest::mouseClick(allText, Qt::LeftButton);
+        ASSERT_TRUE(allText->isChecked());
+        form->act_FindAllExecute();
+        // The main text, then what stands in it in the order of its markers: the footnote, the table.
+        EXPECT_EQ(found(*form),
+                  QStringList({"еще", "зеленую", "елку", "еще", "елка", "Еще", "елка", "пришел"}));
+        AgreeAndReplace(*form);
+        const QString target = dir.Path(QStringLiteral("Статья (ё).icml"));
+        form->ChooseFileHook = [&](const TMainForm::TDFileChoice&) {
+            return target;
+        };
+        form->act_FileSaveExecute();
+        QFile saved(target);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << form->LastMessage().toStdString();
+        const QString after = QString::fromUtf8(saved.readAll());
+        ExpectOnlyYoChanged(before, after);
+        for (const char* expected :
+             {"<Content>Ещё</Content>", "<Content>ёлка</Content>", "он пришёл", "Сноска: ещё одна ёлка."})
+            EXPECT_TRUE(after.contains(QString::fromUtf8(expected))) << expected;
+    }
+    // The choice is kept for the next start.
+    auto again = HostWindow(dir, osInCopy);
+    EXPECT_TRUE(again->findChild<QCheckBox*>(QStringLiteral("chk_SearchAllText"))->isChecked());
+    EXPECT_TRUE(again->RunOptions().SearchAllText);
+}
+
+TEST(HostModes, TheCurrentStoryIsChosenInTheWindowForAPackage) {
+    TestFolder dir;
+    const QString package = dir.Path(QStringLiteral("Вёрстка.idml"));
+    ASSERT_TRUE(WriteZip(package, idml::Package()));
+    auto form = HostWindow(dir, osInDesign);
+    form->show();
+    ASSERT_TRUE(form->FileOpen(package)) << form->LastMessage().toStdString();
+    auto* current = form->findChild<QRadioButton*>(QStringLiteral("rdb_FindActiveStory"));
+    auto* stories = form->findChild<QComboBox*>(QStringLiteral("cmb_Story"));
+    ASSERT_NE(stories, nullptr);
+    EXPECT_TRUE(stories->isVisible());
+    ASSERT_EQ(stories->count(), 2);
+    EXPECT_EQ(stories->itemText(0), QStringLiteral("1. Мы еще раз увидели зеленую…"));
+    EXPECT_EQ(stories->itemText(1), QStringLiteral("2. Старые сосны стоят Конец"));
+
+    // The second story has nothing to change in its own text; its table has.
+    stories->setFocus();
+    QTest::keyClick(stories, Qt::Key_Down);
+    EXPECT_EQ(stories->currentIndex(), 1);
+    EXPECT_TRUE(current->isChecked()); // choosing a story chooses "текущий Story"
+    form->act_FindAllExecute();
+    EXPECT_EQ(form->Entries().Count(), 0);
+    EXPECT_FALSE(form->LastMessage().contains(QStringLiteral("ничего не выделено")))
+        << form->LastMessage().toStdString();
+    EXPECT_TRUE(form->LastRunMessage().startsWith(QStringLiteral("Затрачено")))
+        << form->LastRunMessage().toStdString();
+    form->findChild<QCheckBox*>(QStringLiteral("chk_SearchAllText"))->setChecked(true);
+    form->act_FindAllExecute();
+    ASSERT_EQ(form->Entries().Count(), 1);
+    EXPECT_EQ(form->Entries()[0]->Before(), QString());
+    EXPECT_EQ(form->Entries()[0]->After(), QStringLiteral(" в таблице"));
+
+    form->act_ListClearExecute(false);
+    QTest::keyClick(stories, Qt::Key_Up);
+    form->act_FindAllExecute();
+    QStringList words;
+    for (const TDContextEntry* e : form->Entries())
+        words << e->TextEPure();
+    EXPECT_EQ(words, QStringList({"еще", "зеленую", "елку", "все", "пришел", "все", "еще", "елка"}));
 }

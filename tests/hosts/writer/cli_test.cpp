@@ -114,6 +114,36 @@ TEST_F(WriterCli, ApplyWritesTheLettersAndNothingElse) {
     EXPECT_EQ(DocumentPart(result, "word/footnotes.xml"), DocumentPart(unchanged, "word/footnotes.xml"));
 }
 
+TEST_F(WriterCli, AllTextWritesTheLettersOfTheFootnotesToo) {
+    const QString original = QDir(dir.path()).filePath(QStringLiteral("Статья.docx"));
+    MakeWriterDocument(text, original, Format);
+    const QString unchanged = QDir(dir.path()).filePath(QStringLiteral("как есть.docx"));
+    {
+        std::shared_ptr<TDWriterWord> word = TestWriterWord();
+        word->DocumentsOpen(original);
+        word->SaveCopyAs(unchanged);
+    }
+    const CliRun check = Cli({QStringLiteral("check"), QStringLiteral("--all-text"), original});
+    EXPECT_EQ(check.Code, 1) << check.Err.toStdString();
+    EXPECT_EQ(check.Out.count(QLatin1Char('\n')), 6) << check.Out.toStdString();
+    EXPECT_TRUE(check.Out.contains(S(u"Сноска: [еще] одна"))) << check.Out.toStdString();
+
+    const QString result = QDir(dir.path()).filePath(QStringLiteral("всё.docx"));
+    const CliRun r =
+        Cli({QStringLiteral("apply"), QStringLiteral("--all-text"), QStringLiteral("-o"), result, original});
+    EXPECT_EQ(r.Code, 1) << r.Err.toStdString();
+    QString what;
+    EXPECT_EQ(YoLettersChanged(QString::fromUtf8(DocumentPart(unchanged, "word/document.xml")),
+                               QString::fromUtf8(DocumentPart(result, "word/document.xml")), &what),
+              5)
+        << what.toStdString();
+    const QString notesBefore = QString::fromUtf8(DocumentPart(unchanged, "word/footnotes.xml"));
+    const QString notesAfter = QString::fromUtf8(DocumentPart(result, "word/footnotes.xml"));
+    ASSERT_FALSE(notesBefore.isEmpty());
+    EXPECT_EQ(YoLettersChanged(notesBefore, notesAfter, &what), 1) << what.toStdString();
+    EXPECT_TRUE(notesAfter.contains(S(u"Сноска: ещё одна."))) << notesAfter.toStdString();
+}
+
 TEST_F(WriterCli, CheckListsPagesLinesAndColumnsOfEveryFormat) {
     for (const QString& name : {QStringLiteral("Статья.odt"), QStringLiteral("Статья.doc")}) {
         const QString path = QDir(dir.path()).filePath(name);
