@@ -85,6 +85,9 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
     };
 
     for (int s = 0; s < stories.size(); ++s) {
+        // The story's own number in its document, so that its occurrences name it whichever stories
+        // a later run or replacement goes through.
+        const int storyIndex = stories[s]->pidx() - 1;
         const TDScriptCollection<TDScriptParagraph> paragraphs = stories[s]->pars();
         const int n = paragraphs.cnte();
         fApp.FindGrepPreferences().findWhat = searchWithYo ? GrepPatternEYo() : GrepPatternE();
@@ -158,7 +161,7 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
                 entry->SetID(added);
                 entry->SetIDID(p);
                 entry->SetChID(rec.WordChID);
-                entry->SetStoryID(s);
+                entry->SetStoryID(storyIndex);
                 entry->SetEntries(&word->ContextEntries());
                 entry->SetIsYoInDoc(rec.IsYoInWord);
                 entry->SetTextYo(result.TextYo);

@@ -34,7 +34,7 @@ public:
     // is selected); otherwise every story of the active document in the host's order. Returns the
     // totals of paragraphs and words of those stories. On failure Stories() stays as it was.
     void CollectStories(bool activeStoryOnly, int& paragraphCount, qint64& wordCount);
-    // The stories collected last (what the window's run and replacement use).
+    // The stories collected last (what the window's next run goes through).
     const TDScriptStories& Stories() const { return fStories; }
 
     // The found texts of the paragraph searched last.

@@ -15,4 +15,7 @@ public:
     virtual TDScriptCollection<TDScriptText> wrds() const = 0;
     // Its characters (chrs), paragraph breaks included; character k is the one at pidx k.
     virtual TDScriptCollection<TDScriptText> chrs() const = 0;
+    // Its number among the stories of its document (flos), from 1 (pidx): the story itself, whichever
+    // way it was reached (the document's stories, or the selection's story).
+    virtual int pidx() const = 0;
 };

@@ -83,9 +83,16 @@ TDStoryFileHost::ReplaceResult TDStoryFileHost::WriteLetters(const TDContextEntr
     TDStoryReplacer replacer;
     replacer.OnProgress = progress;
     ReplaceResult result;
-    result.Changed = replacer.Replace(entries, Adapter()->Stories());
+    result.Changed = replacer.Replace(entries, fApp.pacd()->flos());
     result.Skipped = replacer.Skipped();
+    result.WithoutPlace = replacer.WithoutPlace();
     return result;
+}
+
+void TDStoryFileHost::ReadYoInDoc(const TDContextEntries& entries) {
+    if (!Adapter())
+        return;
+    TDStoryReplacer::ReadYoInDoc(entries, fApp.pacd()->flos());
 }
 
 bool TDStoryFileHost::Modified() const {
