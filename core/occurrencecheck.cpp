@@ -67,26 +67,23 @@ bool HoldsOccurrenceAt(QStringView text, qsizetype wordStart, const TDContextEnt
     const qsizetype keep = kCheckedContext + length;
     const QStringView beforeTail = before.right(qMin(keep, before.size()));
     const QString near = beforeTail.toString() + textE + after.left(qMin(keep, after.size())).toString();
-    // Where the word stands in it: the first place that overlaps TextE (or right after Before when a
-    // stored occurrence has no TextE).
+    // Where the word stands in it: at a place that overlaps TextE (right after Before when a stored
+    // occurrence has no TextE). A rule's stretch may hold the word twice («все более и все более»), so
+    // each such place is tried.
     const qsizetype textEStart = beforeTail.size();
-    qsizetype at = -1;
     const qsizetype first = qMax<qsizetype>(0, textEStart - length + 1);
     const qsizetype last = textE.isEmpty() ? textEStart : textEStart + textE.size() - 1;
-    for (qsizetype k = first; k <= last && at < 0; ++k) {
-        if (k + length > near.size())
-            break;
+    for (qsizetype at = first; at <= last && at + length <= near.size(); ++at) {
         bool same = true;
         for (qsizetype i = 0; i < length && same; ++i)
-            same = FoldYo(near[k + i].unicode()) == FoldYo(pure[i].unicode());
-        if (same)
-            at = k;
+            same = FoldYo(near[at + i].unicode()) == FoldYo(pure[i].unicode());
+        if (!same)
+            continue;
+        const qsizetype beforeCount = qMin(kCheckedContext, at);
+        const qsizetype afterCount = qMin(kCheckedContext, near.size() - at - length);
+        if (SideMatches(near, at - 1, text, wordStart - 1, -1, beforeCount) &&
+            SideMatches(near, at + length, text, wordStart + length, +1, afterCount))
+            return true;
     }
-    if (at < 0)
-        return false;
-
-    const qsizetype beforeCount = qMin(kCheckedContext, at);
-    const qsizetype afterCount = qMin(kCheckedContext, near.size() - at - length);
-    return SideMatches(near, at - 1, text, wordStart - 1, -1, beforeCount) &&
-           SideMatches(near, at + length, text, wordStart + length, +1, afterCount);
+    return false;
 }
