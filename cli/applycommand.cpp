@@ -26,6 +26,12 @@ const char* const kApplyHelp =
     "\n"
     "  -o ФАЙЛ               куда записать (по умолчанию «Имя (ё).расширение» рядом с исходным;\n"
     "                        «-» — стандартный вывод)\n"
+    "  --list ФАЙЛ           выполнить список замен (*.wtr) вместо своих решений: список записан\n"
+    "                        окном программы («Сохранить список замен») или check --save-list для\n"
+    "                        этого документа. «ё» пишется только там, где слово из списка стоит на\n"
+    "                        своём месте в прежнем окружении; остальные вхождения пропускаются,\n"
+    "                        и итог говорит, сколько и почему. Параметры анализа (--min-level,\n"
+    "                        --search, --yo-words, --threads, --dictionaries) с --list не задаются\n"
     "  --min-level 1|2       с какого уровня уверенности писать «ё» в неоднозначных словах\n"
     "                        (по умолчанию 1)\n"
     "  --search 1|2|3        1 — только однозначные слова, 2 — только неоднозначные, 3 — все\n"
@@ -54,9 +60,26 @@ int RunApply(const QStringList& args) {
     parser.AddValue({QStringLiteral("o")}, QStringLiteral("ФАЙЛ"));
     parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
     parser.AddValue({QStringLiteral("encoding")}, QStringLiteral("utf-8|windows-1251"));
+    parser.AddValue({QStringLiteral("list")}, QStringLiteral("ФАЙЛ"));
     if (!parser.Parse(args, QStringLiteral("Не указан файл")))
         return 0;
     const QString file = parser.File();
+    const QString listFile = parser.Value(QStringLiteral("list"));
+    const bool fromList = parser.IsSet(QStringLiteral("list"));
+    if (fromList) {
+        if (listFile.isEmpty())
+            throw TDError(QStringLiteral("Не указано имя файла списка замен в --list"));
+        // The list holds the decisions: what would change them has no place beside it.
+        for (const char* option : {"min-level", "search", "yo-words", "threads", "dictionaries"}) {
+            if (parser.IsSet(QString::fromLatin1(option)))
+                throw TDError(
+                    QStringLiteral("--%1 не задаётся вместе с --list: решения берутся из списка замен")
+                        .arg(QString::fromLatin1(option)));
+        }
+        if (!QFileInfo(listFile).isFile())
+            throw TDError(
+                QStringLiteral("Список замен не найден: %1").arg(QDir::toNativeSeparators(listFile)));
+    }
     QString output = parser.Value(QStringLiteral("o"));
     const QString dictFolder = parser.Value(QStringLiteral("dictionaries"));
     TDRunOptions options = parser.RunOptions();
@@ -80,8 +103,12 @@ int RunApply(const QStringList& args) {
                           .arg(QDir::toNativeSeparators(output)));
     if (fromStdin && !toStdout)
         RefuseOutputThatIsStdin(output);
+    if (fromList)
+        RefuseOutputOverInput(output, listFile);
 
-    LoadDictionariesFrom(dictFolder);
+    // A list needs no dictionaries: its occurrences are decided already.
+    if (!fromList)
+        LoadDictionariesFrom(dictFolder);
     std::unique_ptr<TDDocumentSource> owned = LoadSource(file);
     TDDocumentSource& source = *owned;
     if (!source.Document() && (toStdout || encodingGiven))
@@ -90,11 +117,17 @@ int RunApply(const QStringList& args) {
                            "не относятся")
                 .arg(QDir::toNativeSeparators(file)));
     TDReviewSession session(std::move(owned));
-    const TDRunResult result = session.Analyse(options, false);
-    if (result.Failed)
-        throw TDError(result.Error);
-    // What "Согласиться с предложенным" does, for every occurrence of the list.
-    session.AgreeWithSuggestions(options.MinLevel);
+    if (fromList) {
+        if (!session.LoadList(listFile))
+            throw TDError(
+                QStringLiteral("Список замен не найден: %1").arg(QDir::toNativeSeparators(listFile)));
+    } else {
+        const TDRunResult result = session.Analyse(options, false);
+        if (result.Failed)
+            throw TDError(result.Error);
+        // What "Согласиться с предложенным" does, for every occurrence of the list.
+        session.AgreeWithSuggestions(options.MinLevel);
+    }
     TDReplaceReport report;
     if (session.Entries().Count() > 0)
         report = session.Replace();
@@ -114,10 +147,16 @@ int RunApply(const QStringList& args) {
         source.SaveAs(output);
     }
 
-    if (report.Misplaced + report.WithoutPlace > 0)
-        PrintErr(QStringLiteral("tarv-cli: %1 вхождений пропущено: на их месте в тексте не те буквы")
-                     .arg(report.Misplaced + report.WithoutPlace));
-    PrintErr(QStringLiteral("Найдено вхождений: %1; изменено: %2; записано букв: %3; файл: %4")
+    if (report.Misplaced > 0)
+        PrintErr(
+            QStringLiteral("tarv-cli: пропущено вхождений: %1 — в документе на их месте уже другой текст")
+                .arg(report.Misplaced));
+    if (report.WithoutPlace > 0)
+        PrintErr(QStringLiteral("tarv-cli: пропущено вхождений: %1 — в списке замен нет их положения в "
+                                "документе")
+                     .arg(report.WithoutPlace));
+    PrintErr(QStringLiteral("%1: %2; изменено: %3; записано букв: %4; файл: %5")
+                 .arg(fromList ? QStringLiteral("Вхождений в списке") : QStringLiteral("Найдено вхождений"))
                  .arg(session.Entries().Count())
                  .arg(report.Changed)
                  .arg(report.LettersWritten)

@@ -12,6 +12,7 @@
 #include "documents/document.h"
 #include "plaintext/plaintextanalyser.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -22,10 +23,20 @@ int RunCheck(const QStringList& args) {
     TDCliParser parser(QStringLiteral("check"), kCliHelp);
     parser.AddRunOptions(true);
     parser.AddFlag({QStringLiteral("q"), QStringLiteral("quiet")});
+    parser.AddValue({QStringLiteral("save-list")}, QStringLiteral("ФАЙЛ"));
+    parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
     if (!parser.Parse(args, QStringLiteral("Не указан файл")))
         return 0;
     const TDRunOptions options = parser.RunOptions();
     const bool quiet = parser.IsSet(QStringLiteral("quiet"));
+    const QString listFile = parser.Value(QStringLiteral("save-list"));
+    if (parser.IsSet(QStringLiteral("save-list")) && listFile.isEmpty())
+        throw TDError(QStringLiteral("Не указано имя файла списка замен в --save-list"));
+    if (parser.IsSet(QStringLiteral("min-level")) && listFile.isEmpty())
+        throw TDError(QStringLiteral("--min-level действует в check только вместе с --save-list"));
+    const int minLevel = parser.IntValue(QStringLiteral("min-level"), 1, 2, 1);
+    if (!listFile.isEmpty())
+        RefuseOutputOverInput(listFile, parser.File());
 
     QElapsedTimer timer;
     timer.start();
@@ -40,6 +51,11 @@ int RunCheck(const QStringList& args) {
         throw TDError(result.Error);
     const TDWords2Replace& words = session.Words2Replace();
     const TDContextEntries& entries = session.Entries();
+    if (!listFile.isEmpty()) {
+        // The decisions apply would make, kept for a look in the window or for apply --list.
+        session.AgreeWithSuggestions(minLevel);
+        session.SaveList(listFile);
+    }
 
     int unique = 0;
     if (!quiet) {
@@ -89,5 +105,7 @@ int RunCheck(const QStringList& args) {
                  .arg(words.Count() - unique)
                  .arg(lineCount)
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2));
+    if (!listFile.isEmpty())
+        PrintErr(QStringLiteral("Список замен: %1").arg(QDir::toNativeSeparators(listFile)));
     return entries.Count() > 0 ? 1 : 0;
 }

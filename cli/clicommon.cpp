@@ -100,6 +100,19 @@ void RefuseOutputThatIsStdin(const QString& output) {
                           .arg(QDir::toNativeSeparators(output)));
 }
 
+void RefuseOutputOverInput(const QString& output, const QString& input) {
+    if (output == QLatin1String("-") || input == QLatin1String("-"))
+        return;
+    const QFileInfo out(output);
+    const QFileInfo in(input);
+    const bool same = QDir::cleanPath(out.absoluteFilePath()) == QDir::cleanPath(in.absoluteFilePath()) ||
+                      (out.exists() && in.exists() && out.canonicalFilePath() == in.canonicalFilePath());
+    if (same)
+        throw TDError(QStringLiteral("Файл %1 — это файл, который команда читает: он не перезаписывается, "
+                                     "укажите другое имя")
+                          .arg(QDir::toNativeSeparators(output)));
+}
+
 void PrintOut(const QString& s) {
     const QByteArray b = s.toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), stdout);

@@ -31,6 +31,10 @@ void WriteOut(QByteArrayView bytes);
 // Throws TDError when output names the file that standard input reads from.
 void RefuseOutputThatIsStdin(const QString& output);
 
+// Throws TDError when output names the file input (a document or a list the command reads): what a
+// command reads is never written over. "-" names no file.
+void RefuseOutputOverInput(const QString& output, const QString& input);
+
 // Loads the process-wide dictionaries from folder, or from the default folder when it is empty. A
 // folder that is given must hold the unambiguous dictionary: otherwise a TDError. Warnings of the
 // analysis (a rule skipped for an occurrence) go to standard error.

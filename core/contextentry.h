@@ -24,7 +24,8 @@ public:
     // Plain text: 1-based position of the word's first character in its line; hosts: the found text's index.
     int ChID() const { return fChID; }
     void SetChID(int v) { fChID = v; }
-    // Index of the host story that holds the word; 0 for plain text.
+    // The host story that holds the word: its index among its document's stories (from 0), whichever
+    // stories a run went through; 0 for plain text; -1 when not known (a list written without it).
     int StoryID() const { return fStoryID; }
     void SetStoryID(int v) { fStoryID = v; }
     // The entries list of the word form the entry belongs to; unset until attached.

@@ -15,6 +15,8 @@ TDOccurrencePlace PlaceOf(const TDContextEntry& entry, TDOleServer source) {
         return TDPagePlace{entry.Page(), entry.Line(), entry.Column()};
     case osInDesign:
     case osInCopy:
+        if (entry.StoryID() < 0 || entry.IDID() <= 0 || !HasDocumentPlace(entry))
+            return std::monostate{};
         return TDStoryPlace{entry.StoryID(), entry.IDID(), entry.ChID()};
     }
     return std::monostate{};

@@ -21,7 +21,8 @@ struct TDPagePlace {
     bool operator==(const TDPagePlace&) const = default;
 };
 
-// A place in an InDesign or InCopy story: the story, the paragraph in it and the found text's index.
+// A place in an InDesign or InCopy story: the story (its index among the document's stories, from 0),
+// the paragraph in it (from 1) and the found text's index (from 1).
 struct TDStoryPlace {
     int Story = 0;
     int Paragraph = 0;
@@ -34,5 +35,5 @@ using TDOccurrencePlace = std::variant<std::monostate, TDLinePlace, TDPagePlace,
 
 // The place of an occurrence found in a document of the given source. The occurrence keeps the
 // fields that replacement lists store (Line, ChID, IDID, StoryID, Page, Column); this gives them
-// their meaning for that source.
+// their meaning for that source. Empty when the fields do not place it (a list written without them).
 TDOccurrencePlace PlaceOf(const TDContextEntry& entry, TDOleServer source);

@@ -84,10 +84,14 @@ struct TDReadEntry {
     bool IsYoInDoc = false;
     bool Visible = true;
     int ReplaceLevel = 0;
-    // The place in the document (absent from lists of older writers: ChID 0, no pure form).
+    // The place in the document (absent from lists of older writers: ChID 0, no pure form; no story).
     int Line = 0;
     int ChID = 0;
     QString TextYoPure;
+    int Page = 0;
+    int Column = 0;
+    int StoryID = -1;
+    int IDID = 0;
     QString BeforeShort, AfterShort, Before, After;
 };
 
@@ -182,6 +186,19 @@ private:
                 if (e.ChID > 0 && e.TextYoPure.isEmpty())
                     Fail(line, QStringLiteral("у вхождения с положением в документе нет слова"));
             }
+            if (fields.size() >= 12) {
+                e.Page = Integer(line, fields[8], QStringLiteral("номер страницы"));
+                e.Column = Integer(line, fields[9], QStringLiteral("номер столбца"));
+                e.StoryID = Integer(line, fields[10], QStringLiteral("номер материала"));
+                e.IDID = Integer(line, fields[11], QStringLiteral("номер абзаца"));
+                if (e.Page < 0 || e.Column < 0 || e.StoryID < -1 || e.IDID < 0)
+                    Fail(line, QStringLiteral("положение в документе (страница %1, столбец %2, материал %3, "
+                                              "абзац %4) меньше нуля")
+                                   .arg(e.Page)
+                                   .arg(e.Column)
+                                   .arg(e.StoryID)
+                                   .arg(e.IDID));
+            }
             e.BeforeShort = UnescapeContext(NextLine(word.WordYo));
             e.AfterShort = UnescapeContext(NextLine(word.WordYo));
             e.Before = UnescapeContext(NextLine(word.WordYo));
@@ -206,11 +223,14 @@ QByteArray ReplacementListBytes(const TDWords2Replace& words) {
                             (w->Uniqueness() ? QLatin1Char('1') : QLatin1Char('2')) + QLatin1Char('\t') +
                             QString::number(list.Count()));
         for (const TDContextEntry* e : list) {
-            AppendLine(out, e->TextYo() + QLatin1Char('|') + QString::number(int(e->CheckedState())) +
-                                QLatin1Char('|') + Flag(e->IsYoInDoc()) + QLatin1Char('|') +
-                                Flag(e->Visible()) + QLatin1Char('|') + QString::number(e->ReplaceLevel()) +
-                                QLatin1Char('|') + QString::number(e->Line()) + QLatin1Char('|') +
-                                QString::number(e->ChID()) + QLatin1Char('|') + e->TextYoPure());
+            AppendLine(
+                out, e->TextYo() + QLatin1Char('|') + QString::number(int(e->CheckedState())) +
+                         QLatin1Char('|') + Flag(e->IsYoInDoc()) + QLatin1Char('|') + Flag(e->Visible()) +
+                         QLatin1Char('|') + QString::number(e->ReplaceLevel()) + QLatin1Char('|') +
+                         QString::number(e->Line()) + QLatin1Char('|') + QString::number(e->ChID()) +
+                         QLatin1Char('|') + e->TextYoPure() + QLatin1Char('|') + QString::number(e->Page()) +
+                         QLatin1Char('|') + QString::number(e->Column()) + QLatin1Char('|') +
+                         QString::number(e->StoryID()) + QLatin1Char('|') + QString::number(e->IDID()));
             AppendLine(out, EscapeContext(e->BeforeShort()));
             AppendLine(out, EscapeContext(e->AfterShort()));
             AppendLine(out, EscapeContext(e->Before()));
@@ -262,6 +282,10 @@ void ReadReplacementList(const QByteArray& bytes, const QString& shownName, TDWo
             e->SetChID(re.ChID);
             e->SetTextYoPure(re.TextYoPure);
             e->SetTextEPure(YoToE(re.TextYoPure));
+            e->SetPage(re.Page);
+            e->SetColumn(re.Column);
+            e->SetStoryID(re.StoryID);
+            e->SetIDID(re.IDID);
             e->SetBeforeShort(re.BeforeShort);
             e->SetAfterShort(re.AfterShort);
             e->SetBefore(re.Before);

@@ -38,6 +38,18 @@ void AppendInnerTexts(const std::shared_ptr<TDScriptStory>& story, TDScriptStori
 
 } // namespace
 
+TDScriptCollection<TDScriptStory> TDHostAdapter::DocumentTexts(const TDScriptDocument& document) {
+    TDScriptStories texts;
+    const TDScriptCollection<TDScriptStory> stories = document.flos();
+    const int n = stories.cnte();
+    for (int i = 1; i <= n; ++i)
+        texts.append(stories.Item(i));
+    for (int i = 0; i < n; ++i)
+        AppendInnerTexts(texts[i], texts);
+    return TDScriptCollection<TDScriptStory>([texts] { return int(texts.size()); },
+                                             [texts](int i) { return texts[i - 1]; });
+}
+
 void TDHostAdapter::CollectStories(bool activeStoryOnly, int& paragraphCount, qint64& wordCount) {
     CollectStories(activeStoryOnly, false, paragraphCount, wordCount);
 }
@@ -112,6 +124,9 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
     };
 
     for (int s = 0; s < stories.size(); ++s) {
+        // The story's own number in its document, so that its occurrences name it whichever stories
+        // a later run or replacement goes through.
+        const int storyIndex = stories[s]->pidx() - 1;
         const TDScriptCollection<TDScriptParagraph> paragraphs = stories[s]->pars();
         const int n = paragraphs.cnte();
         fApp.FindGrepPreferences().findWhat = searchWithYo ? GrepPatternEYo() : GrepPatternE();
@@ -185,7 +200,7 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
                 entry->SetID(added);
                 entry->SetIDID(p);
                 entry->SetChID(rec.WordChID);
-                entry->SetStoryID(s);
+                entry->SetStoryID(storyIndex);
                 entry->SetEntries(&word->ContextEntries());
                 entry->SetIsYoInDoc(rec.IsYoInWord);
                 entry->SetTextYo(result.TextYo);

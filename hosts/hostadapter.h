@@ -38,7 +38,11 @@ public:
     // collected. On failure Stories() stays as it was.
     void CollectStories(bool activeStoryOnly, int& paragraphCount, qint64& wordCount);
     void CollectStories(bool activeStoryOnly, bool allText, int& paragraphCount, qint64& wordCount);
-    // The stories collected last (what the window's run and replacement use).
+    // Every text of a document by its number (pidx): its stories, then the table cells and footnotes that
+    // stand in them, in the order a run over everything meets them. Replacement finds an occurrence's
+    // text here by its StoryID, whichever stories the run collected.
+    static TDScriptCollection<TDScriptStory> DocumentTexts(const TDScriptDocument& document);
+    // The stories collected last (what the window's next run goes through).
     const TDScriptStories& Stories() const { return fStories; }
 
     // The found texts of the paragraph searched last.

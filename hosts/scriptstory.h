@@ -19,4 +19,7 @@ public:
     // (row by row) and its footnotes. Each is a flow of text with its own paragraphs and characters, and
     // may hold such texts in turn (a table in a cell). Its paragraphs are not among the story's.
     virtual TDScriptCollection<TDScriptStory> InnerTexts() const = 0;
+    // Its number among the stories of its document (flos), from 1 (pidx): the story itself, whichever
+    // way it was reached (the document's stories, or the selection's story).
+    virtual int pidx() const = 0;
 };

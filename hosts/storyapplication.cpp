@@ -26,16 +26,41 @@ namespace {
 
 using Context = TDStoryApplication::Context;
 using ModelPtr = std::shared_ptr<TDStoryModel>;
+using DocumentPtr = std::shared_ptr<TDStoryDocument>;
 
 class StoryObject;
+
+// The texts that stand in a story at markers, in the order of their markers: the cells of its tables
+// (one table's cells in their order) and its footnotes.
+QList<ModelPtr> InnerModels(const ModelPtr& story) {
+    QList<std::pair<qsizetype, ModelPtr>> inner;
+    for (const TDStoryModel::TableCell& c : story->TableCells())
+        inner.append({c.Anchor, c.Text});
+    for (const TDStoryModel::Footnote& f : story->Footnotes())
+        inner.append({f.Anchor, f.Text});
+    std::stable_sort(inner.begin(), inner.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<ModelPtr> models;
+    for (const auto& [anchor, text] : inner)
+        models.append(text);
+    return models;
+}
+
+// Appends the texts that stand in story, each followed by those that stand in it.
+void AppendInnerModels(const ModelPtr& story, QList<ModelPtr>& out) {
+    for (const ModelPtr& text : InnerModels(story)) {
+        out.append(text);
+        AppendInnerModels(text, out);
+    }
+}
 
 // A stretch of a story's text, or of one of its footnotes' texts.
 class TextObject : public TDScriptText {
 public:
-    TextObject(std::shared_ptr<Context> context, ModelPtr story, ModelPtr text, qsizetype start,
-               qsizetype length)
-        : fContext(std::move(context)), fStory(std::move(story)), fText(std::move(text)), fStart(start),
-          fLength(length) {}
+    TextObject(std::shared_ptr<Context> context, DocumentPtr document, ModelPtr story, ModelPtr text,
+               qsizetype start, qsizetype length)
+        : fContext(std::move(context)), fDocument(std::move(document)), fStory(std::move(story)),
+          fText(std::move(text)), fStart(start), fLength(length) {}
 
     int pidx() const override { return int(fStart + 1); }
     QString pcnt() const override {
@@ -57,6 +82,7 @@ private:
     }
 
     std::shared_ptr<Context> fContext;
+    DocumentPtr fDocument;
     ModelPtr fStory;
     ModelPtr fText;
     qsizetype fStart;
@@ -65,8 +91,9 @@ private:
 
 class ParagraphObject : public TDScriptParagraph {
 public:
-    ParagraphObject(std::shared_ptr<Context> context, ModelPtr story, int index)
-        : fContext(std::move(context)), fStory(std::move(story)), fIndex(index) {}
+    ParagraphObject(std::shared_ptr<Context> context, DocumentPtr document, ModelPtr story, int index)
+        : fContext(std::move(context)), fDocument(std::move(document)), fStory(std::move(story)),
+          fIndex(index) {}
 
     int pidx() const override {
         Check();
@@ -90,8 +117,8 @@ public:
             const qsizetype length = fStory->ParagraphLength(fIndex);
             for (const TDGrepPattern::Match& m :
                  pattern->FindAll(QStringView(fStory->Text()).mid(start, length)))
-                found.append(
-                    std::make_shared<TextObject>(fContext, fStory, fStory, start + m.Start, m.Length));
+                found.append(std::make_shared<TextObject>(fContext, fDocument, fStory, fStory,
+                                                          start + m.Start, m.Length));
             // The footnotes anchored in the paragraph, each text on its own scale, after the paragraph.
             if (fContext->Options.IncludeFootnotes) {
                 for (const TDStoryModel::Footnote& f : fStory->Footnotes()) {
@@ -102,8 +129,8 @@ public:
                         const QStringView text =
                             QStringView(f.Text->Text()).mid(fs, f.Text->ParagraphLength(p));
                         for (const TDGrepPattern::Match& m : pattern->FindAll(text))
-                            found.append(std::make_shared<TextObject>(fContext, fStory, f.Text, fs + m.Start,
-                                                                      m.Length));
+                            found.append(std::make_shared<TextObject>(fContext, fDocument, fStory, f.Text,
+                                                                      fs + m.Start, m.Length));
                     }
                 }
             }
@@ -121,64 +148,75 @@ private:
     }
 
     std::shared_ptr<Context> fContext;
+    DocumentPtr fDocument;
     ModelPtr fStory;
     int fIndex; // from 0
 };
 
 class StoryObject : public TDScriptStory {
 public:
-    StoryObject(std::shared_ptr<Context> context, ModelPtr story)
-        : fContext(std::move(context)), fStory(std::move(story)) {}
+    StoryObject(std::shared_ptr<Context> context, DocumentPtr document, ModelPtr story)
+        : fContext(std::move(context)), fDocument(std::move(document)), fStory(std::move(story)) {}
 
     TDScriptCollection<TDScriptParagraph> pars() const override {
-        return TDScriptCollection<TDScriptParagraph>([story = fStory] { return story->ParagraphCount(); },
-                                                     [context = fContext, story = fStory](int i) {
-                                                         return std::make_shared<ParagraphObject>(
-                                                             context, story, i - 1);
-                                                     });
+        return TDScriptCollection<TDScriptParagraph>(
+            [story = fStory] { return story->ParagraphCount(); },
+            [context = fContext, document = fDocument, story = fStory](int i) {
+                return std::make_shared<ParagraphObject>(context, document, story, i - 1);
+            });
     }
     TDScriptCollection<TDScriptText> wrds() const override {
-        return TDScriptCollection<TDScriptText>([story = fStory] { return story->WordCount(); },
-                                                [context = fContext, story = fStory](int i) {
-                                                    const TDStoryModel::Word w = story->Words()[i - 1];
-                                                    return std::make_shared<TextObject>(context, story, story,
-                                                                                        w.Start, w.Length);
-                                                });
+        return TDScriptCollection<TDScriptText>(
+            [story = fStory] { return story->WordCount(); },
+            [context = fContext, document = fDocument, story = fStory](int i) {
+                const TDStoryModel::Word w = story->Words()[i - 1];
+                return std::make_shared<TextObject>(context, document, story, story, w.Start, w.Length);
+            });
     }
     TDScriptCollection<TDScriptText> chrs() const override {
-        return TDScriptCollection<TDScriptText>([story = fStory] { return int(story->Text().size()); },
-                                                [context = fContext, story = fStory](int i) {
-                                                    return std::make_shared<TextObject>(context, story, story,
-                                                                                        i - 1, 1);
-                                                });
+        return TDScriptCollection<TDScriptText>(
+            [story = fStory] { return int(story->Text().size()); },
+            [context = fContext, document = fDocument, story = fStory](int i) {
+                return std::make_shared<TextObject>(context, document, story, story, i - 1, 1);
+            });
+    }
+    // Found among the document's stories; a table cell or footnote is numbered after them, in the order
+    // in which a run over all stories and their inner texts meets it. A text no longer in its document
+    // fails as the host does.
+    int pidx() const override {
+        const QList<ModelPtr>& stories = fDocument->Stories();
+        const qsizetype i = stories.indexOf(fStory);
+        if (i >= 0)
+            return int(i + 1);
+        QList<ModelPtr> inner;
+        for (const ModelPtr& story : stories)
+            AppendInnerModels(story, inner);
+        const qsizetype k = inner.indexOf(fStory);
+        if (k < 0)
+            throw TDScriptError(NoSuchMemberText());
+        return int(stories.size() + k + 1);
     }
     TDScriptCollection<TDScriptStory> InnerTexts() const override {
-        // Table cells and footnotes by their markers; the cells of one table in their order.
-        QList<std::pair<qsizetype, ModelPtr>> inner;
-        for (const TDStoryModel::TableCell& c : fStory->TableCells())
-            inner.append({c.Anchor, c.Text});
-        for (const TDStoryModel::Footnote& f : fStory->Footnotes())
-            inner.append({f.Anchor, f.Text});
-        std::stable_sort(inner.begin(), inner.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const QList<ModelPtr> inner = InnerModels(fStory);
         return TDScriptCollection<TDScriptStory>([inner] { return int(inner.size()); },
-                                                 [context = fContext, inner](int i) {
-                                                     return std::make_shared<StoryObject>(
-                                                         context, inner[i - 1].second);
+                                                 [context = fContext, document = fDocument, inner](int i) {
+                                                     return std::make_shared<StoryObject>(context, document,
+                                                                                          inner[i - 1]);
                                                  });
     }
 
 private:
     std::shared_ptr<Context> fContext;
+    DocumentPtr fDocument;
     ModelPtr fStory;
 };
 
 std::shared_ptr<TDScriptStory> TextObject::strp() const {
-    return std::make_shared<StoryObject>(fContext, fStory);
+    return std::make_shared<StoryObject>(fContext, fDocument, fStory);
 }
 
 std::shared_ptr<TDScriptStory> ParagraphObject::strp() const {
-    return std::make_shared<StoryObject>(fContext, fStory);
+    return std::make_shared<StoryObject>(fContext, fDocument, fStory);
 }
 
 class DocumentObject : public TDScriptDocument {
@@ -190,7 +228,7 @@ public:
         return TDScriptCollection<TDScriptStory>(
             [document = fDocument] { return int(document->Stories().size()); },
             [context = fContext, document = fDocument](int i) {
-                return std::make_shared<StoryObject>(context, document->Stories()[i - 1]);
+                return std::make_shared<StoryObject>(context, document, document->Stories()[i - 1]);
             });
     }
     int pidx() const override { return fNumber; }
@@ -252,7 +290,7 @@ TDScriptCollection<TDScriptText> TDStoryApplication::Selection() const {
         [context = fContext, document](int) {
             const TDStoryDocument::Selection& s = document->CurrentSelection();
             const ModelPtr story = document->Stories()[s.Story];
-            return std::make_shared<TextObject>(context, story, story, s.Start, s.Length);
+            return std::make_shared<TextObject>(context, document, story, story, s.Start, s.Length);
         });
 }
 

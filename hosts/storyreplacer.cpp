@@ -3,49 +3,45 @@
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/decisions.h"
+#include "core/occurrencecheck.h"
 #include "hosts/scripterror.h"
 
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;
 
-// Whether the story's characters hold the occurrence's word from chID, as a whole word: "е" (toYo) or
-// "ё" (!toYo) at every place where TextYoPure has "ё", the word's other letters as found, and no
-// letter right before or after it. So a stale place (the document changed, or the occurrence belongs to
-// another list of stories) is not written.
-bool HoldsWord(const TDScriptCollection<TDScriptText>& chars, int chID, const TDContextEntry& e, bool toYo) {
-    const QString& pure = e.TextYoPure();
-    const QString& found = e.TextEPure();
-    if (found.size() != pure.size())
-        return false;
+// Whether the occurrence names a story, a paragraph in it and a character.
+bool KnowsItsStory(const TDContextEntry& e) {
+    return e.StoryID() >= 0 && e.IDID() > 0 && HasDocumentPlace(e);
+}
+
+// The occurrence's story when its paragraph holds its word in its context with the letters of the
+// direction wanted (toYo: "е" where "ё" goes); null otherwise, also when the document has no such
+// story or paragraph.
+std::shared_ptr<TDScriptStory> StoryHolding(const TDScriptCollection<TDScriptStory>& stories,
+                                            const TDContextEntry& e, bool toYo) {
     try {
-        for (qsizetype i = 0; i < pure.size(); ++i) {
-            const QString have = chars.Item(chID + int(i))->pcnt();
-            if (have.size() != 1)
-                return false;
-            const char16_t want = pure[i].unicode();
-            char16_t expected = found[i].unicode();
-            if (want == kYo || want == kYoCap)
-                expected = want == kYo ? (toYo ? kE : kYo) : (toYo ? kECap : kYoCap);
-            if (have[0].unicode() != expected)
-                return false;
-        }
-        const int count = chars.cnte();
-        for (const int outside : {chID - 1, chID + int(pure.size())}) {
-            if (outside >= 1 && outside <= count) {
-                const QString c = chars.Item(outside)->pcnt();
-                if (c.size() == 1 && c[0].isLetter())
-                    return false;
-            }
-        }
+        if (e.StoryID() + 1 > stories.cnte())
+            return nullptr;
+        std::shared_ptr<TDScriptStory> story = stories.Item(e.StoryID() + 1);
+        const TDScriptCollection<TDScriptParagraph> paragraphs = story->pars();
+        if (e.IDID() > paragraphs.cnte())
+            return nullptr;
+        const std::shared_ptr<TDScriptParagraph> paragraph = paragraphs.Item(e.IDID());
+        const QString text = paragraph->pcnt();
+        const qsizetype wordStart = qsizetype(e.ChID()) - paragraph->pidx();
+        if (!HoldsOccurrenceAt(text, wordStart, e, toYo))
+            return nullptr;
+        return story;
     } catch (const TDScriptError&) {
-        return false;
+        return nullptr;
     }
-    return true;
 }
 } // namespace
 
-int TDStoryReplacer::Replace(const TDContextEntries& entries, const TDScriptStories& stories) {
+int TDStoryReplacer::Replace(const TDContextEntries& entries,
+                             const TDScriptCollection<TDScriptStory>& stories) {
     fSkipped = 0;
+    fWithoutPlace = 0;
     int changed = 0;
     const int total = entries.Count();
     for (int p = 0; p < total; ++p) {
@@ -54,17 +50,18 @@ int TDStoryReplacer::Replace(const TDContextEntries& entries, const TDScriptStor
         TDContextEntry* e = entries[p];
         if (!e->Visible() || !NeedsChange(*e))
             continue;
+        if (!KnowsItsStory(*e)) {
+            ++fWithoutPlace;
+            continue;
+        }
         const QString& pure = e->TextYoPure();
         const bool toYo = !e->IsYoInDoc();
-        if (e->StoryID() < 0 || e->StoryID() >= stories.size() || e->ChID() < 1 || pure.isEmpty()) {
+        const std::shared_ptr<TDScriptStory> story = StoryHolding(stories, *e, toYo);
+        if (!story) {
             ++fSkipped;
             continue;
         }
-        const TDScriptCollection<TDScriptText> chars = stories[e->StoryID()]->chrs();
-        if (!HoldsWord(chars, e->ChID(), *e, toYo)) {
-            ++fSkipped;
-            continue;
-        }
+        const TDScriptCollection<TDScriptText> chars = story->chrs();
         for (qsizetype i = 0; i < pure.size(); ++i) {
             const char16_t want = pure[i].unicode();
             if (want != kYo && want != kYoCap)
@@ -78,4 +75,20 @@ int TDStoryReplacer::Replace(const TDContextEntries& entries, const TDScriptStor
     if (OnProgress)
         OnProgress(total, total);
     return changed;
+}
+
+int TDStoryReplacer::ReadYoInDoc(const TDContextEntries& entries,
+                                 const TDScriptCollection<TDScriptStory>& stories) {
+    int misplaced = 0;
+    for (TDContextEntry* e : entries) {
+        if (!KnowsItsStory(*e))
+            continue;
+        if (StoryHolding(stories, *e, true))
+            e->SetIsYoInDoc(false);
+        else if (StoryHolding(stories, *e, false))
+            e->SetIsYoInDoc(true);
+        else
+            ++misplaced;
+    }
+    return misplaced;
 }

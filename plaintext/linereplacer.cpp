@@ -3,27 +3,12 @@
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/decisions.h"
+#include "core/occurrencecheck.h"
 
 #include <utility>
 
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;
-
-// Whether line holds the word of pure at start with "е" (toYo) or "ё" (!toYo) at every place where pure
-// has "ё"; the other letters are not compared, as the document may spell them in any case.
-bool HoldsWord(const QString& line, qsizetype start, const QString& pure, bool toYo) {
-    if (start < 0 || start + pure.size() > line.size())
-        return false;
-    for (qsizetype i = 0; i < pure.size(); ++i) {
-        const char16_t want = pure[i].unicode();
-        const char16_t have = line[start + i].unicode();
-        if (want == kYo && have != (toYo ? kE : kYo))
-            return false;
-        if (want == kYoCap && have != (toYo ? kECap : kYoCap))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 int TDLineReplacer::ReadYoInDoc(const QStringList& lines, const TDContextEntries& entries) {
@@ -33,9 +18,9 @@ int TDLineReplacer::ReadYoInDoc(const QStringList& lines, const TDContextEntries
             continue;
         const qsizetype start = qsizetype(e->ChID()) - 1;
         const bool inRange = e->Line() >= 0 && e->Line() < lines.size();
-        if (inRange && HoldsWord(lines[e->Line()], start, e->TextYoPure(), true))
+        if (inRange && HoldsOccurrenceAt(lines[e->Line()], start, *e, true))
             e->SetIsYoInDoc(false);
-        else if (inRange && HoldsWord(lines[e->Line()], start, e->TextYoPure(), false))
+        else if (inRange && HoldsOccurrenceAt(lines[e->Line()], start, *e, false))
             e->SetIsYoInDoc(true);
         else
             ++misplaced;
@@ -66,8 +51,8 @@ int TDLineReplacer::Replace(const QStringList& lines, const TDContextEntries& en
             continue;
         }
         const qsizetype start = qsizetype(e->ChID()) - 1;
-        // The document must still hold the word where the analysis found it.
-        if (!HoldsWord(lines.at(e->Line()), start, pure, toYo)) {
+        // The document must still hold the word, in its context, where the analysis found it.
+        if (!HoldsOccurrenceAt(lines.at(e->Line()), start, *e, toYo)) {
             ++fSkipped;
             continue;
         }

@@ -18,8 +18,8 @@ public:
     std::function<void(int done, int total)> OnProgress;
 
     // Changes lines; returns the number of occurrences changed. An occurrence whose position does not
-    // hold the expected letters (the lines are not the analysed document) is left alone and counted
-    // in Skipped().
+    // hold its word in its context (HoldsOccurrenceAt: the lines are not the analysed document, or a
+    // list read over another one) is left alone and counted in Skipped().
     int Replace(QStringList& lines, const TDContextEntries& entries);
     // Writes one letter of a replacement: the character at pos of line becomes letter.
     using TDLetterWriter = std::function<void(int line, qsizetype pos, QChar letter)>;
@@ -30,7 +30,8 @@ public:
 
     // Sets IsYoInDoc of every occurrence that knows its place from what lines hold there now (a review
     // read from a list may have been saved after its replacements, over a document since reopened).
-    // Returns the number of occurrences with a place whose word is not there; they stay as they were.
+    // Returns the number of occurrences with a place whose word (in its context) is not there; they stay
+    // as they were.
     static int ReadYoInDoc(const QStringList& lines, const TDContextEntries& entries);
 
 private:

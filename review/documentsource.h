@@ -57,6 +57,9 @@ public:
     // Whether replacement lists keep the places of their occurrences in this source's documents, so that
     // a list can be read again over the document and replaced ("Сохранить/Открыть список замен").
     virtual bool HasReplacementLists() const { return false; }
+    // Whether an occurrence that does not know its place (a list written without places) can still be
+    // replaced: Word finds it by its context where that context occurs once.
+    virtual bool ReplacesWithoutPlace() const { return false; }
 
     // Whether documents are opened through the program ("Открыть", a drop, recent files).
     virtual bool OpensFiles() const { return false; }

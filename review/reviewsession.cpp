@@ -184,7 +184,7 @@ TDReplaceReport TDReviewSession::Replace(const std::function<void(int, int)>& pr
         if (std::holds_alternative<std::monostate>(fSource->PlaceOf(*e)))
             ++withoutPlace;
     }
-    if (toChange > 0 && withoutPlace == toChange)
+    if (toChange > 0 && withoutPlace == toChange && !fSource->ReplacesWithoutPlace())
         throw TDError(
             QStringLiteral("В списке замен нет положений вхождений в документе (список записан без "
                            "них), поэтому заменить их в файле нельзя. Проведите анализ текста заново."));

@@ -92,8 +92,10 @@ public:
     bool AcceptRating(TDContextEntry& entry);
 
     // --- Replacement
-    // Writes the decided letters of the visible occurrences into the document through the source.
-    // Throws TDError when nothing can be replaced (no document, or no occurrence knows its place).
+    // Writes the decided letters of the visible occurrences into the document through the source, each
+    // only where its word still stands; the report counts what was left alone and why. Throws TDError
+    // when nothing can be replaced (no document, or no occurrence knows its place and the source cannot
+    // find one without it).
     TDReplaceReport Replace(const std::function<void(int, int)>& progress = {});
 
     // --- Replacement lists

@@ -68,7 +68,12 @@ TDReplaceReport TDStorySource::Replace(TDContextEntries& entries,
     TDReplaceReport report;
     report.Changed = result.Changed;
     report.Misplaced = result.Skipped;
+    report.WithoutPlace = result.WithoutPlace;
     return report;
+}
+
+void TDStorySource::ReadYoInDoc(const TDContextEntries& entries) {
+    fHost->ReadYoInDoc(entries);
 }
 
 bool TDStorySource::CanSave() const {

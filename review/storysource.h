@@ -39,6 +39,7 @@ public:
                  const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
     TDReplaceReport Replace(TDContextEntries& entries,
                             const std::function<void(int, int)>& progress) override;
+    void ReadYoInDoc(const TDContextEntries& entries) override;
     bool CanSave() const override;
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;

@@ -136,6 +136,7 @@ TDReplaceReport TDWordSource::Replace(TDContextEntries& entries,
     TDReplaceReport report;
     report.Changed = result.Changed;
     report.Misplaced = result.Skipped;
+    report.WithoutPlace = result.WithoutPlace;
     return report;
 }
 

@@ -30,6 +30,7 @@ public:
     int StepCount() const override;
     bool HasPages() const override { return true; }
     bool HasReplacementLists() const override { return true; }
+    bool ReplacesWithoutPlace() const override { return true; }
     bool OpensFiles() const override { return true; }
     // Any existing file: Word decides whether it can open it.
     QStringList OpenFilters() const override {

@@ -284,8 +284,18 @@ void TDStoryFile::SaveIdml(const QString& fileName) const {
         return index;
     };
 
-    // The type first, stored, so that the package is recognised by its first bytes.
-    addBuffer(kMimetypeName, kIdmlMimetype, ZIP_CM_STORE);
+    // The type first, stored, so that the package is recognised by its first bytes; with the time of
+    // the package's own type entry (or of its designmap), so that saving the same letters twice writes
+    // the same bytes.
+    const zip_int64_t type = addBuffer(kMimetypeName, kIdmlMimetype, ZIP_CM_STORE);
+    for (const char* dated : {kMimetypeName, "designmap.xml"}) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(src, dated, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
+            zip_file_set_mtime(out, zip_uint64_t(type), st.mtime, 0);
+            break;
+        }
+    }
 
     QHash<zip_int64_t, std::shared_ptr<TDStoryPart>> changed;
     for (const std::shared_ptr<TDStoryPart>& part : fParts) {

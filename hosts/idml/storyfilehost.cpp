@@ -103,9 +103,16 @@ TDStoryFileHost::ReplaceResult TDStoryFileHost::WriteLetters(const TDContextEntr
     TDStoryReplacer replacer;
     replacer.OnProgress = progress;
     ReplaceResult result;
-    result.Changed = replacer.Replace(entries, Adapter()->Stories());
+    result.Changed = replacer.Replace(entries, TDHostAdapter::DocumentTexts(*fApp.pacd()));
     result.Skipped = replacer.Skipped();
+    result.WithoutPlace = replacer.WithoutPlace();
     return result;
+}
+
+void TDStoryFileHost::ReadYoInDoc(const TDContextEntries& entries) {
+    if (!Adapter())
+        return;
+    TDStoryReplacer::ReadYoInDoc(entries, TDHostAdapter::DocumentTexts(*fApp.pacd()));
 }
 
 bool TDStoryFileHost::Modified() const {

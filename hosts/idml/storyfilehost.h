@@ -29,8 +29,9 @@ public:
     };
     // What a replacement did.
     struct ReplaceResult {
-        int Changed = 0; // occurrences written
-        int Skipped = 0; // occurrences whose place no longer holds their word
+        int Changed = 0;      // occurrences written
+        int Skipped = 0;      // occurrences whose place no longer holds their word
+        int WithoutPlace = 0; // occurrences that do not know their story (a list written without it)
     };
 
     // A host that classifies with dicts (which must outlive it).
@@ -76,10 +77,13 @@ public:
     int Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries, bool searchWithYo,
                 int searchOneTwo, bool allRules, const TDHostRunHooks& hooks = TDHostRunHooks());
 
-    // Writes the decided letters of the visible occurrences of the last analysis into the document
-    // (see TDStoryReplacer); progress gets (done, total) per occurrence.
+    // Writes the decided letters of the visible occurrences into the document, each into its own story
+    // whichever stories the runs went through (see TDStoryReplacer); progress gets (done, total) per
+    // occurrence.
     ReplaceResult WriteLetters(const TDContextEntries& entries,
                                const std::function<void(int done, int total)>& progress = {});
+    // After a replacement list was read over the document: sets IsYoInDoc from what the stories hold.
+    void ReadYoInDoc(const TDContextEntries& entries);
     // Some letter differs from the file as opened.
     bool Modified() const;
 

@@ -54,20 +54,32 @@ QString LeftChars(const QString& s, qsizetype n) {
     return r;
 }
 
-// Writes one occurrence's word into the document by its find text. Where the text occurs more than
-// once and the occurrence knows its place, only the place at its page, line and column is replaced.
-bool ReplaceOccurrence(TDWordVarApplication& app, const TDContextEntry& e, const QString& find,
-                       const QString& replaceBy) {
+// What writing one occurrence came to.
+enum class TDWordWrite {
+    Written,
+    NotThere, // its text is not at its place (or nowhere in the document)
+    NoPlace   // it does not know its place and its text occurs more than once
+};
+
+// Writes one occurrence's word into the document by its find text, at the occurrence's own place only:
+// where it knows its page, line and column, the match whose word starts there (Word's find-and-replace
+// by context alone could hit another place with the same context); where it does not (a list written
+// without places), the find text when it occurs exactly once.
+TDWordWrite ReplaceOccurrence(TDWordVarApplication& app, const TDContextEntry& e, const QString& find,
+                              const QString& replaceBy) {
     const QString f = WordLiteralFindText(find);
     const QString r = WordLiteralFindText(replaceBy);
-    app.Home(wdStory, false);
-    int count = 0;
-    while (count < 2 && app.Find(f, true, true, false))
-        ++count;
-    if (count == 0)
-        return false;
-    if (count == 1 || e.Page() <= 0)
-        return app.FindReplace(f, r, false, false);
+    if (e.Page() <= 0) {
+        app.Home(wdStory, false);
+        int count = 0;
+        while (count < 2 && app.Find(f, true, true, false))
+            ++count;
+        if (count == 0)
+            return TDWordWrite::NotThere;
+        if (count > 1)
+            return TDWordWrite::NoPlace;
+        return app.FindReplace(f, r, false, false) ? TDWordWrite::Written : TDWordWrite::NotThere;
+    }
 
     TDWordOperations& w = app.wa();
     const int prefix = int(e.BeforeShort().size());
@@ -81,10 +93,10 @@ bool ReplaceOccurrence(TDWordVarApplication& app, const TDContextEntry& e, const
             w.SelectionRangeInformation(wdFirstCharacterColumnNumber) == e.Column()) {
             if (prefix > 0)
                 app.Move(wdCharacter, -prefix);
-            return app.FindReplaceOne(f, r, false, false);
+            return app.FindReplaceOne(f, r, false, false) ? TDWordWrite::Written : TDWordWrite::NotThere;
         }
     }
-    return false;
+    return TDWordWrite::NotThere;
 }
 
 // After E's word changed from oldWord to newWord (and oldPure to newPure), the neighbours in the list
@@ -256,8 +268,12 @@ TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& e
         const QString newPure = toYo ? e.TextYoPure() : e.TextEPure();
         const QString find = e.BeforeShort() + oldWord + e.AfterShort();
         const QString replaceBy = e.BeforeShort() + newWord + e.AfterShort();
-        if (!ReplaceOccurrence(app, e, find, replaceBy)) {
-            ++r.Skipped;
+        const TDWordWrite written = ReplaceOccurrence(app, e, find, replaceBy);
+        if (written != TDWordWrite::Written) {
+            if (written == TDWordWrite::NoPlace)
+                ++r.WithoutPlace;
+            else
+                ++r.Skipped;
             r.SkippedEntries.append(&e);
             continue;
         }

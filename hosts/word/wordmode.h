@@ -81,13 +81,15 @@ bool ShowOccurrenceInWord(TDWordVarApplication& app, const TDContextEntry& entry
 // What a Word replacement did.
 struct TDWordReplaceResult {
     int Changed = 0;                       // occurrences written
-    int Skipped = 0;                       // occurrences whose text Word did not find
-    QList<TDContextEntry*> SkippedEntries; // those occurrences
+    int Skipped = 0;                       // occurrences whose text Word did not find at their place
+    int WithoutPlace = 0;                  // occurrences without a place whose text occurs more than once
+    QList<TDContextEntry*> SkippedEntries; // the occurrences of both kinds
 };
 // "Заменить " in Word mode: sorts entries by position, then for every visible occurrence that needs a
 // change writes its word by find-and-replace of its short context, flips IsYoInDoc when Word found it,
-// and brings the contexts of its neighbours in the list up to date. When the context occurs more than
-// once in the document, only the place at the occurrence's page, line and column is replaced.
+// and brings the contexts of its neighbours in the list up to date. Only the match whose word stands at
+// the occurrence's page, line and column is replaced; an occurrence without a place (a list written
+// without them) only where its context occurs once in the document.
 TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& entries,
                                   const std::function<void(int done, int total)>& onProgress = {},
                                   const std::function<void()>& processEvents = {});

@@ -2,6 +2,7 @@
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "core/error.h"
+#include "core/occurrenceplace.h"
 #include "core/textfile.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
@@ -102,6 +103,10 @@ TEST(ReplacementList, WriteAndRead) {
     e1->SetLine(3);
     e1->SetChID(7);
     e1->SetTextYoPure(QStringLiteral("всё"));
+    e1->SetPage(2);
+    e1->SetColumn(11);
+    e1->SetStoryID(4);
+    e1->SetIDID(5);
     TDContextEntry* e2 = AddEntry(vse, all, QStringLiteral("Всё"), cbGrayed, 0);
     e2->SetIsYoInDoc(true);
     e2->SetVisible(false);
@@ -113,13 +118,13 @@ TEST(ReplacementList, WriteAndRead) {
     const QStringList lines = FileLines(bytes);
     ASSERT_EQ(lines.size(), 1 + 10 + 1 + 1 + 5);
     EXPECT_EQ(lines[0], QStringLiteral("Всё\t2\t2"));
-    EXPECT_EQ(lines[1], QStringLiteral("всё|1|0|1|2|3|7|всё"));
+    EXPECT_EQ(lines[1], QStringLiteral("всё|1|0|1|2|3|7|всё|2|11|4|5"));
     EXPECT_EQ(lines[4], QStringLiteral("конец.^pНачало, мне "));
     EXPECT_EQ(lines[5], QStringLiteral(" равно ?")); // windows-1251 has no Ω
-    EXPECT_EQ(lines[6], QStringLiteral("Всё|2|1|0|0|0|0|"));
+    EXPECT_EQ(lines[6], QStringLiteral("Всё|2|1|0|0|0|0||0|0|0|0"));
     EXPECT_EQ(lines[11], QStringLiteral("нёбо\t2\t0"));
     EXPECT_EQ(lines[12], QStringLiteral("ёж\t1\t1"));
-    EXPECT_EQ(lines[13], QStringLiteral("ёж|0|0|1|777|0|0|"));
+    EXPECT_EQ(lines[13], QStringLiteral("ёж|0|0|1|777|0|0||0|0|0|0"));
 
     TestFolder dir;
     const QString file = dir.Path(QStringLiteral("список.wtr"));
@@ -159,6 +164,14 @@ TEST(ReplacementList, WriteAndRead) {
     EXPECT_EQ(r1->TextYoPure(), QStringLiteral("всё"));
     EXPECT_EQ(r1->TextEPure(), QStringLiteral("все"));
     EXPECT_TRUE(HasDocumentPlace(*r1));
+    EXPECT_EQ(r1->Page(), 2);
+    EXPECT_EQ(r1->Column(), 11);
+    EXPECT_EQ(r1->StoryID(), 4);
+    EXPECT_EQ(r1->IDID(), 5);
+    // Read in each mode: a line and position, a page, line and column, a story, paragraph and character.
+    EXPECT_EQ(PlaceOf(*r1, osNone), TDOccurrencePlace(TDLinePlace{3, 7}));
+    EXPECT_EQ(PlaceOf(*r1, osWord), TDOccurrencePlace(TDPagePlace{2, 3, 11}));
+    EXPECT_EQ(PlaceOf(*r1, osInDesign), TDOccurrencePlace(TDStoryPlace{4, 5, 7}));
     const TDContextEntry* r2 = w->ContextEntries()[1];
     EXPECT_EQ(r2->TextE(), QStringLiteral("Все"));
     EXPECT_EQ(r2->CheckedState(), cbGrayed);
@@ -211,6 +224,22 @@ TEST(ReplacementList, ExtraColumnsAndTrailingBlankLinesAreIgnored) {
     EXPECT_EQ(entries[0]->TextEPure(), QStringLiteral("Все"));
 }
 
+// Lists of the eight-field form (written before pages and stories were kept) load with their line and
+// position; a story occurrence of such a list does not know its story.
+TEST(ReplacementList, EightFieldListKeepsItsLinePlaceButNoStory) {
+    const QString text = QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2|3|5|всё\r\nbs\r\nas\r\nb\r\na\r\n");
+    TDWords2Replace words;
+    TDWords2Replace groups;
+    TDContextEntries entries;
+    ReadReplacementList(To1251(text), QStringLiteral("eight.wtr"), words, groups, entries);
+    ASSERT_EQ(entries.Count(), 1);
+    EXPECT_EQ(PlaceOf(*entries[0], osNone), TDOccurrencePlace(TDLinePlace{3, 5}));
+    EXPECT_EQ(entries[0]->Page(), 0);
+    EXPECT_EQ(entries[0]->StoryID(), -1);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PlaceOf(*entries[0], osInCopy)));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PlaceOf(*entries[0], osWord)));
+}
+
 // A list of the five-field form (written by older versions) loads without places in the document.
 TEST(ReplacementList, FiveFieldListHasNoDocumentPlaces) {
     const QString text = QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2\r\nbs\r\nas\r\nb\r\na\r\n");
@@ -241,6 +270,8 @@ TEST(ReplacementList, MalformedListLeavesTheModelAlone) {
         {"line not a number", QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2|x|5|всё\r\n") + record, 2},
         {"negative position", QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2|3|-5|всё\r\n") + record, 2},
         {"place without a word", QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2|3|5|\r\n") + record, 2},
+        {"page not a number", QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2|3|5|всё|x|1|0|1\r\n") + record, 2},
+        {"negative paragraph", QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2|3|5|всё|0|0|0|-1\r\n") + record, 2},
         {"file ends inside a record", QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2\r\nbs\r\nas\r\n"), 5},
         {"count larger than the records", QStringLiteral("всё\t2\t2\r\nвсё|1|0|1|2\r\n") + record, 7},
         {"blank line in place of a header",

@@ -136,7 +136,8 @@ TEST_F(HostAdapter, TablesAndFootnotesAreTakenInOnRequestAfterTheStories) {
 
     AgreeWithSuggestions(entries);
     TDStoryReplacer replacer;
-    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 6); // all but the undecided «все»
+    EXPECT_EQ(replacer.Replace(entries, TDHostAdapter::DocumentTexts(*app.pacd())),
+              6); // all but the undecided «все»
     EXPECT_EQ(replacer.Skipped(), 0);
     EXPECT_EQ(story.TableCells()[0].Text->Text(), QStringLiteral("Ещё\rёлка"));
     EXPECT_EQ(nestedCell->Text(), QStringLiteral("пришёл\u0016"));
@@ -151,6 +152,10 @@ TEST_F(HostAdapter, TablesAndFootnotesAreTakenInOnRequestAfterTheStories) {
     app.ActiveDocument()->Select(0, 0, 0);
     id.CollectStories(true, true, paragraphs, wordCount);
     EXPECT_EQ(id.Stories().size(), 5);
+    // Its tables and footnote keep the numbers they have in the whole document.
+    entries.Clear();
+    id.FindAllWordsEx(words, groups, entries, true, 3, id.Stories(), false);
+    EXPECT_EQ(found(), QStringList({"0:все", "2:Еще", "2:елка", "3:пришел", "4:зеленую", "5:еще"}));
 
     // A table written over goes with its marker, as a footnote does.
     story.ReplaceText(0, story.Text().size(), QStringLiteral("Без таблицы\u0004"));
@@ -345,7 +350,7 @@ TEST_F(HostAdapter, CurrentStoryNeedsASelectionWhenTheDocumentHasSeveral) {
     EXPECT_EQ(wordCount, 4);
     id.FindAllWordsEx(words, groups, entries, true, 3, id.Stories(), false);
     ASSERT_EQ(entries.Count(), 1);
-    EXPECT_EQ(entries[0]->StoryID(), 0); // the index into the collected stories
+    EXPECT_EQ(entries[0]->StoryID(), 1); // the story's own number in the document, not in the run
 
     // A document of one story needs no selection.
     app.AddDocument(TDStoryDocument::FromTexts({QStringLiteral("Единственная.")}));
@@ -387,17 +392,13 @@ TEST_F(HostAdapter, ReplacementWritesTheDecidedLettersThroughTheCharacters) {
     TDContextEntry* hidden = const_cast<TDContextEntry*>(EntryOf(QStringLiteral("пришел")));
     hidden->SetVisible(false);
 
-    TIDApplication id(app, dicts);
-    int p = 0;
-    qint64 w = 0;
-    id.CollectStories(false, p, w);
     TDStoryReplacer replacer;
     QList<int> progress;
     replacer.OnProgress = [&](int done, int total) {
         progress << done;
         EXPECT_EQ(total, 5);
     };
-    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 3);
+    EXPECT_EQ(replacer.Replace(entries, app.pacd()->flos()), 3);
     EXPECT_EQ(replacer.Skipped(), 0);
     EXPECT_EQ(progress.size(), 6);
     EXPECT_EQ(StoryText(1), QStringLiteral("ЕЩЁ раз пришел, и всё равно Ее и все."));
@@ -406,29 +407,44 @@ TEST_F(HostAdapter, ReplacementWritesTheDecidedLettersThroughTheCharacters) {
     EXPECT_EQ(EntryOf(QStringLiteral("ЕЩЕ"))->CheckedState(), cbChecked);
 
     // Nothing more to do the second time.
-    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 0);
+    EXPECT_EQ(replacer.Replace(entries, app.pacd()->flos()), 0);
 
     // A document changed since the analysis: the word is no longer where it was.
     hidden->SetVisible(true);
     app.ActiveDocument()->Stories()[1]->ReplaceText(0, 0, QStringLiteral("Вставка "));
-    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 0);
+    EXPECT_EQ(replacer.Replace(entries, app.pacd()->flos()), 0);
     EXPECT_EQ(replacer.Skipped(), 1);
 }
 
-TEST_F(HostAdapter, AReplacementOverAnotherListOfStoriesWritesNothing) {
-    Open({QStringLiteral("Мы еще раз."), QStringLiteral("Один ещенок и еще.")});
-    RunID(); // StoryID 0 and 1 index all stories
-    ASSERT_EQ(entries.Count(), 2);
-    AgreeWithSuggestions(entries);
-    // A later choice of the current story makes a list in which index 0 is the second story.
+// A run over all stories, then one over the current story: each decision goes into its own story, also
+// where another story holds the same word at the same place.
+TEST_F(HostAdapter, EachDecisionIsWrittenIntoItsOwnStoryWhateverTheLastRunWentThrough) {
+    Open({QStringLiteral("Все пришли.\rИ еще раз."), QStringLiteral("Все пришли.")});
+    RunID();
+    ASSERT_EQ(entries.Count(), 3);
+    for (TDContextEntry* e : entries) {
+        if (e->TextEPure() == QStringLiteral("Все"))
+            e->SetCheckedState(e->StoryID() == 0 ? cbChecked : cbUnchecked); // rejected in the second
+    }
     TIDApplication id(app, dicts);
     app.ActiveDocument()->Select(1, 0, 0);
     int p = 0;
     qint64 w = 0;
-    id.CollectStories(true, p, w);
+    id.CollectStories(true, p, w); // "текущий Story": the second story alone
+    EXPECT_EQ(id.FindAllWordsEx(words, groups, entries, true, 3, id.Stories(), false), 1);
+    EXPECT_EQ(entries[3]->StoryID(), 1);
+    entries[3]->SetCheckedState(cbUnchecked);
+
     TDStoryReplacer replacer;
-    EXPECT_EQ(replacer.Replace(entries, id.Stories()), 0);
-    EXPECT_EQ(replacer.Skipped(), 2);
-    EXPECT_EQ(StoryText(0), QStringLiteral("Мы еще раз."));
-    EXPECT_EQ(StoryText(1), QStringLiteral("Один ещенок и еще."));
+    EXPECT_EQ(replacer.Replace(entries, app.pacd()->flos()), 2);
+    EXPECT_EQ(replacer.Skipped(), 0);
+    EXPECT_EQ(StoryText(0), QStringLiteral("Всё пришли.\rИ ещё раз."));
+    EXPECT_EQ(StoryText(1), QStringLiteral("Все пришли."));
+
+    // An occurrence that does not know its story (a list written without it) is counted apart.
+    entries[1]->SetIsYoInDoc(false);
+    entries[1]->SetStoryID(-1);
+    EXPECT_EQ(replacer.Replace(entries, app.pacd()->flos()), 0);
+    EXPECT_EQ(replacer.WithoutPlace(), 1);
+    EXPECT_EQ(replacer.Skipped(), 0);
 }

@@ -124,11 +124,30 @@ TEST_F(Replacement, ReadYoInDocFollowsTheDocument) {
     TDLineReplacer replacer;
     EXPECT_EQ(replacer.Replace(reopened, entries), 1);
     EXPECT_EQ(reopened, QStringList({"Ещё и ещё."}));
-    // Another text, and an occurrence without a place: counted, left as they were.
-    QStringList other = {QStringLiteral("Кот и еще.")};
+    // The same line again, another text around the word, and an occurrence without a place: the
+    // misplaced one is counted and left as it was, the one without a place is not looked at.
     entries[1]->SetIsYoInDoc(true);
     entries[0]->SetChID(0);
-    EXPECT_EQ(TDLineReplacer::ReadYoInDoc(other, entries), 0);
+    EXPECT_EQ(TDLineReplacer::ReadYoInDoc({QStringLiteral("Ещё и еще.")}, entries), 0);
     EXPECT_FALSE(entries[1]->IsYoInDoc());
+    entries[1]->SetIsYoInDoc(true);
+    EXPECT_EQ(TDLineReplacer::ReadYoInDoc({QStringLiteral("Кот и еще.")}, entries), 1);
+    EXPECT_TRUE(entries[1]->IsYoInDoc());
     EXPECT_EQ(TDLineReplacer::ReadYoInDoc({QStringLiteral("Кот.")}, entries), 1);
+}
+
+// A document whose text changed since the analysis (or another document under a list) is written only
+// where the word still stands in its context, never into another word at the old position.
+TEST_F(Replacement, OnlyWhereTheWordStillStandsInItsContext) {
+    lines = {QStringLiteral("Мне все равно."), QStringLiteral("Еще раз."), QStringLiteral("Еще раз.")};
+    Analyse();
+    AgreeWithSuggestions(entries);
+    ASSERT_EQ(entries.Count(), 3);
+    QStringList changed = {QStringLiteral("Мне вес равно."), // another word at the place
+                           QStringLiteral("Еще раз."),       // as it was
+                           QStringLiteral("Еще два.")};      // the same word in another context
+    TDLineReplacer replacer;
+    EXPECT_EQ(replacer.Replace(changed, entries), 1);
+    EXPECT_EQ(replacer.Skipped(), 2);
+    EXPECT_EQ(changed, QStringList({"Мне вес равно.", "Ещё раз.", "Еще два."}));
 }

@@ -3,8 +3,12 @@
 #include "core/error.h"
 #include "core/occurrenceplace.h"
 #include "core/word2replace.h"
+#include "hosts/word/wordhost.h"
+#include "hosts/word/wordsimulator.h"
+#include "hosts/word/wordvarapplication.h"
 #include "review/filesource.h"
 #include "review/reviewsession.h"
+#include "review/wordsource.h"
 #include "tests/core/testfiles.h"
 
 #include <QCoreApplication>
@@ -162,6 +166,43 @@ TEST(OccurrencePlace, EachSourceGivesTheFieldsTheirMeaning) {
     EXPECT_EQ(std::get<TDLinePlace>(PlaceOf(e, osNone)), (TDLinePlace{4, 7}));
     EXPECT_EQ(std::get<TDPagePlace>(PlaceOf(e, osWord)), (TDPagePlace{5, 4, 9}));
     EXPECT_EQ(std::get<TDStoryPlace>(PlaceOf(e, osInCopy)), (TDStoryPlace{3, 2, 7}));
+    e.SetStoryID(-1); // a list that did not keep the story
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PlaceOf(e, osInCopy)));
     e.SetTextYoPure(QString());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(PlaceOf(e, osNone)));
+}
+
+// Word mode: a review kept as a list and read again over the document in a fresh Word is carried out,
+// each occurrence at its page, line and column.
+TEST_F(Session, AWordReviewKeptAsAListIsReplacedAfterARestart) {
+    const QString doc = dir.WriteUtf8(QStringLiteral("статья.txt"),
+                                      QStringLiteral("Мне все равно, он пришел.\n\nЕще раз: все тут.\n"));
+    auto wordSession = [&] {
+        auto source = std::make_unique<TDWordSource>(
+            std::make_unique<TDWordVarApplication>(WordSimulatorConnector({doc})));
+        EXPECT_TRUE(source->Connect().isEmpty());
+        return std::make_unique<TDReviewSession>(std::move(source), &dicts);
+    };
+    auto text = [](TDReviewSession& session) {
+        auto& word = dynamic_cast<TDWordSimulator&>(dynamic_cast<TDWordSource&>(session.Source()).App().wa());
+        return word.ActiveDocument()->Text();
+    };
+    const QString list = dir.Path(QStringLiteral("статья.wtr"));
+    QString expected;
+    {
+        auto session = wordSession();
+        ASSERT_FALSE(session->Analyse(TDRunOptions(), false).Failed);
+        session->AgreeWithSuggestions();
+        session->SaveList(list);
+        EXPECT_EQ(session->Replace().Changed, 3);
+        expected = text(*session);
+    }
+    auto session = wordSession();
+    ASSERT_TRUE(session->LoadList(list));
+    const TDReplaceReport report = session->Replace();
+    EXPECT_EQ(report.Changed, 3);
+    EXPECT_EQ(report.Misplaced + report.WithoutPlace, 0);
+    EXPECT_EQ(text(*session), expected);
+    EXPECT_TRUE(expected.startsWith(QStringLiteral("Мне всё равно, он пришёл.\rЕщё раз: все тут.")))
+        << expected.toStdString();
 }

@@ -1,6 +1,7 @@
 // Whole reviews in the host modes on real widgets: Word (the simulated Word) and InDesign (an IDML
 // package): run, focus, decide, replace, and the document then holds exactly the expected «ё».
 
+#include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/dictionaryset.h"
 #include "hosts/idml/storyfilehost.h"
@@ -268,4 +269,83 @@ TEST(HostModes, TheCurrentStoryIsChosenInTheWindowForAPackage) {
     for (const TDContextEntry* e : form->Entries())
         words << e->TextEPure();
     EXPECT_EQ(words, QStringList({"еще", "зеленую", "елку", "все", "пришел", "все", "еще", "елка"}));
+}
+
+namespace {
+
+// The texts of the stories of the window's InDesign or InCopy document.
+QStringList StoryTexts(TMainForm& form) {
+    QStringList texts;
+    auto& source = dynamic_cast<TDStorySource&>(form.Session().Source());
+    for (const auto& story : source.Host().File()->Stories())
+        texts << story->Text();
+    return texts;
+}
+
+} // namespace
+
+// A review kept as a list and read again after the package is opened afresh writes what the review
+// itself wrote.
+TEST(HostModes, AnInDesignListIsCarriedOutAfterTheDocumentIsOpenedAgain) {
+    TestFolder dir;
+    const QString package = dir.Path(QStringLiteral("Вёрстка.idml"));
+    ASSERT_TRUE(WriteZip(package, idml::Package()));
+    auto form = HostWindow(dir, osInDesign);
+    ASSERT_TRUE(form->FileOpen(package)) << form->LastMessage().toStdString();
+    form->findChild<QRadioButton*>(QStringLiteral("rdb_FindAllStories"))->setChecked(true);
+    form->act_FindAllExecute();
+    auto* list = form->findChild<TDCandidateTreeView*>(QStringLiteral("vst_Main"));
+    list->selectAll();
+    form->act_ListChangeCheckStateExecute(0);
+    const QString wtr = dir.Path(QStringLiteral("Вёрстка.wtr"));
+    form->ChooseFileHook = [&](const TMainForm::TDFileChoice&) {
+        return wtr;
+    };
+    form->act_FileSaveDataExecute();
+    ASSERT_TRUE(QFileInfo::exists(wtr));
+    const QStringList original = StoryTexts(*form);
+    form->act_ReplaceEExecute();
+    const QStringList replaced = StoryTexts(*form);
+    ASSERT_NE(replaced, original);
+
+    form->SetMessageBoxAnswer(QMessageBox::Yes); // drop the replacements not saved
+    ASSERT_TRUE(form->FileOpen(package));
+    ASSERT_EQ(StoryTexts(*form), original);
+    ASSERT_TRUE(form->WTRFileOpen(wtr)) << form->LastMessage().toStdString();
+    form->SetMessageBoxAnswer(QMessageBox::Ok);
+    form->act_ReplaceEExecute();
+    EXPECT_EQ(StoryTexts(*form), replaced) << form->LastMessage().toStdString();
+    EXPECT_TRUE(form->DocumentChanged());
+}
+
+// A run over all stories, then one over "текущий Story": every decision goes into its own story,
+// never into the story the later run put first.
+TEST(HostModes, DecisionsStayInTheirStoriesAfterARunOverTheCurrentStory) {
+    TestFolder dir;
+    const QString body =
+        QStringLiteral("<ParagraphStyleRange><CharacterStyleRange><Content>Все пришли, и все "
+                       "тут.</Content></CharacterStyleRange></ParagraphStyleRange>\n");
+    QList<ZipEntry> entries = idml::Package();
+    entries[5].Data = idml::StoryFile(QStringLiteral("u10"), body);
+    entries[6].Data = idml::StoryFile(QStringLiteral("u20"), body);
+    const QString package = dir.Path(QStringLiteral("Две.idml"));
+    ASSERT_TRUE(WriteZip(package, entries));
+    auto form = HostWindow(dir, osInDesign);
+    ASSERT_TRUE(form->FileOpen(package)) << form->LastMessage().toStdString();
+    form->findChild<QRadioButton*>(QStringLiteral("rdb_FindAllStories"))->setChecked(true);
+    form->act_FindAllExecute();
+    ASSERT_EQ(form->Entries().Count(), 4) << form->LastMessage().toStdString();
+    // «ё» wanted in the first story, rejected in the second.
+    for (TDContextEntry* e : form->Entries())
+        e->SetCheckedState(e->StoryID() == 0 ? cbChecked : cbUnchecked);
+
+    auto& source = dynamic_cast<TDStorySource&>(form->Session().Source());
+    source.Host().SelectStory(1);
+    form->findChild<QRadioButton*>(QStringLiteral("rdb_FindActiveStory"))->setChecked(true);
+    form->act_FindAllExecute();
+    ASSERT_EQ(form->Entries().Count(), 6);
+    form->act_ReplaceEExecute();
+    EXPECT_EQ(StoryTexts(*form), QStringList({QStringLiteral("Всё пришли, и всё тут."),
+                                              QStringLiteral("Все пришли, и все тут.")}))
+        << form->LastMessage().toStdString();
 }

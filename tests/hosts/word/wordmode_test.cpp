@@ -264,6 +264,38 @@ TEST_F(WordMode, OccurrenceWithoutPlaceIsReplacedByItsContextAlone) {
     EXPECT_TRUE(word->Finds.last().MatchWholeWord);
 }
 
+// Word finds by context: where the decided place no longer holds it but another place does, that other
+// place (decided otherwise) is not written.
+TEST_F(WordMode, AnOccurrenceIsWrittenOnlyAtItsOwnPlace) {
+    Open(S(u"Мы все тут.\n\nМы все тут."));
+    Run();
+    ASSERT_EQ(entries.Count(), 2);
+    entries.Sort([](const TDContextEntry* a, const TDContextEntry* b) { return a->Line() < b->Line(); });
+    Decide({entries[0]}, cbChecked);
+    Decide({entries[1]}, cbUnchecked);
+    Doc().ReplaceRange(0, 2, S(u"Вы")); // the first sentence changed since the run
+    const TDWordReplaceResult r = ReplaceInWord(app, entries);
+    EXPECT_EQ(r.Changed, 0);
+    EXPECT_EQ(r.Skipped, 1);
+    EXPECT_EQ(Doc().Text(), S(u"Вы все тут.\rМы все тут.\r"));
+}
+
+// An occurrence without a place (a list written without them) is written by its context only where
+// that context occurs once: otherwise it could be any of them.
+TEST_F(WordMode, AnOccurrenceWithoutPlaceWhoseContextRepeatsIsLeftAlone) {
+    Open(S(u"Мы все тут.\n\nМы все тут."));
+    Run();
+    ASSERT_EQ(entries.Count(), 2);
+    for (TDContextEntry* e : entries)
+        e->SetPage(0);
+    Decide({entries[0]}, cbChecked);
+    const TDWordReplaceResult r = ReplaceInWord(app, entries);
+    EXPECT_EQ(r.Changed, 0);
+    EXPECT_EQ(r.Skipped, 0);
+    EXPECT_EQ(r.WithoutPlace, 1);
+    EXPECT_EQ(Doc().Text(), S(u"Мы все тут.\rМы все тут.\r"));
+}
+
 TEST_F(WordMode, FindAgain) {
     Open(S(u"Раз все, два все, три."));
     EXPECT_TRUE(FindAgainInWord(app, S(u"все")));

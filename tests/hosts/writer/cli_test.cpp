@@ -166,4 +166,29 @@ TEST_F(WriterCli, CheckListsPagesLinesAndColumnsOfEveryFormat) {
     EXPECT_TRUE(missing.Err.contains(QStringLiteral("нет.docx"))) << missing.Err.toStdString();
 }
 
+// A list that check saves for a Word or ODF document is carried out by apply --list as apply itself
+// decides: each occurrence at its page, line and column, the same text in the end.
+TEST_F(WriterCli, AListSavedByCheckIsCarriedOutByApply) {
+    for (const QString& name : {QStringLiteral("Статья.docx"), QStringLiteral("Статья.odt")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = QDir(dir.path()).filePath(name);
+        MakeWriterDocument(text, path);
+        const QString ext = QFileInfo(name).suffix();
+        const QString list = QDir(dir.path()).filePath(QStringLiteral("список.wtr"));
+        const CliRun check = Cli({QStringLiteral("check"), QStringLiteral("--save-list"), list, path});
+        ASSERT_EQ(check.Code, 1) << check.Err.toStdString();
+        const QString fromList = QDir(dir.path()).filePath(QStringLiteral("по списку.") + ext);
+        const CliRun applied = Cli(
+            {QStringLiteral("apply"), QStringLiteral("--list"), list, QStringLiteral("-o"), fromList, path});
+        EXPECT_EQ(applied.Code, 1) << applied.Err.toStdString();
+        EXPECT_FALSE(applied.Err.contains(QStringLiteral("пропущено"))) << applied.Err.toStdString();
+        const QString plain = QDir(dir.path()).filePath(QStringLiteral("сразу.") + ext);
+        EXPECT_EQ(Cli({QStringLiteral("apply"), QStringLiteral("-o"), plain, path}).Code, 1);
+        EXPECT_EQ(WriterFileText(fromList), WriterFileText(plain));
+        EXPECT_TRUE(WriterFileText(fromList).startsWith(S(u"Мы ещё раз увидели зелёную ёлку.")))
+            << WriterFileText(fromList).toStdString();
+        EXPECT_EQ(TestWriterWord()->DocumentsCount(), 0);
+    }
+}
+
 } // namespace
