@@ -42,6 +42,8 @@ void TDStorySource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDC
         const TDStoryFileHost::Totals totals = fHost->CollectStories(options.ActiveStoryOnly);
         if (control.OnStepCount)
             control.OnStepCount(totals.Paragraphs);
+        if (control.OnDocumentCounts)
+            control.OnDocumentCounts(totals.Words, totals.Paragraphs);
         TDHostRunHooks hooks;
         hooks.OnFindWordE = control.OnFindWord;
         hooks.ProcessEvents = control.OnIdle;

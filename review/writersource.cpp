@@ -57,6 +57,12 @@ QString TDWriterSource::Connect() {
     return TDWordSource::Connect();
 }
 
+QString TDWriterSource::ConnectingText() const {
+    if (!WordIsWriter() || fWord->ServerIsRunning())
+        return QString();
+    return QStringLiteral("Подключение к LibreOffice Writer…");
+}
+
 bool TDWriterSource::CanSave() const {
     return HasDocument() && FileOperations(*fWord) != nullptr;
 }

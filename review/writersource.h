@@ -25,6 +25,8 @@ public:
     static std::unique_ptr<TDWriterSource> OpenDocument(const QString& fileName);
 
     QString Connect() override;
+    // "Подключение к LibreOffice Writer…" while no office answers yet (starting one takes seconds).
+    QString ConnectingText() const override;
     bool CanSave() const override;
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;
