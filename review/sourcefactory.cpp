@@ -110,7 +110,7 @@ QString CannotOpenMessage(TDOleServer kind, const QString& fileName) {
     return QStringLiteral("Файл «%1» — %2; в режиме «%3» он не открывается.\n\n"
                           "Его открывает режим «%4». Режим выбирается при запуске программы и действует "
                           "до выхода из неё: запустите программу снова и выберите «%4» в начальном окне "
-                          "(с файлом в командной строке, tarv «%1», этот режим будет выбран сам).")
+                          "(если назвать файл при запуске, этот режим будет выбран сам).")
         .arg(name, FileKindText(*reader), SourceKindName(kind), SourceKindName(*reader));
 }
 
