@@ -118,13 +118,6 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     LoadDictionaries();
     if (fSession->Source().OpensFiles())
         FillRecentMenu();
-    // A host is connected once, when the window is made; without it the program goes on.
-    ConnectSource();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            SyncWithSource();
-    });
-
     // Geometry, fitted to the screen it opens on (a size saved on a larger screen, or at a smaller
     // scale, would reach past its edges), then the search options.
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
@@ -133,6 +126,14 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     setGeometry(WindowPlacement::FitToScreen(saved, WindowPlacement::FrameMargins(this),
                                              WindowPlacement::AvailableArea(saved)));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);
+
+    // A host is connected once, when the window is made and placed (the connecting dialog shows over
+    // it); without it the program goes on.
+    ConnectSource();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            SyncWithSource();
+    });
 
     UpdateStatusBar();
     ClearRunInfo();

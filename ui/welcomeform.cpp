@@ -33,8 +33,6 @@ TWelcomeForm::TWelcomeForm(bool wordAvailable, bool inDesignAvailable, bool inCo
         });
         hint = new QLabel(SourceKindHint(tag), grp_Servers);
         hint->setObjectName(QString::fromLatin1(hintName));
-        hint->setWordWrap(true);
-        hint->setMaximumWidth(340);
         hint->setContentsMargins(22, 0, 0, 4);
         hint->setForegroundRole(QPalette::PlaceholderText);
         QFont small = hint->font();
