@@ -416,6 +416,7 @@ void TMainForm::ConnectSource() {
         // while the connection is made beside it.
         show();
         fConnecting = true;
+        const QString info = fStatus->lbl_StatusInfo->text();
         fStatus->SetInfo(connecting);
         TDConnectingDialog dialog(connecting, this);
         dialog.Run([&] {
@@ -427,7 +428,7 @@ void TMainForm::ConnectSource() {
             }
         });
         fConnecting = false;
-        fStatus->SetInfo(QString());
+        fStatus->SetInfo(info);
     }
     // The boxes of a failed connection carry the program's name, as the host's own messages do.
     if (!failure.isEmpty())

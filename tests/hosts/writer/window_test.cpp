@@ -25,8 +25,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QRadioButton>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
