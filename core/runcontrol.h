@@ -17,6 +17,8 @@ public:
 
     // Called when the source knows how many steps the run takes (after it chose what to analyse).
     std::function<void(int steps)> OnStepCount;
+    // Called when the source knows the number of words and paragraphs of what the run covers.
+    std::function<void(qint64 words, qint64 paragraphs)> OnDocumentCounts;
 
     // Asks the run to end before its next step.
     void RequestStop() { fStopRequested = true; }

@@ -38,6 +38,12 @@ public:
     // Connects to the host when the window is created; returns the message to show when that fails (the
     // program goes on without a document). Files need no connection.
     virtual QString Connect() { return QString(); }
+    // What the window shows while Connect runs, when the connection can take a while (an office that
+    // starts); empty when it is instant. Connect may then run on another thread while the window waits.
+    virtual QString ConnectingText() const { return QString(); }
+    // The application that holds the document ("LibreOffice Writer"); empty when the program reads the
+    // file itself.
+    virtual QString HostName() const { return QString(); }
     // The page of the selection and the number of pages of a laid-out document; 0 when unknown.
     virtual int PageCurrent() { return 0; }
     virtual int PagesTotal() { return 0; }

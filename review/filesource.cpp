@@ -29,6 +29,10 @@ int TDFileSource::StepCount() const {
 }
 
 bool TDFileSource::CanOpen(const QString& fileName) const {
+    return OpensFileType(fileName);
+}
+
+bool TDFileSource::OpensFileType(const QString& fileName) {
     return FileTypeOfName(fileName) != ftNone;
 }
 

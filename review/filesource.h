@@ -26,6 +26,8 @@ public:
                 QStringLiteral("все файлы (*)")};
     }
     bool CanOpen(const QString& fileName) const override;
+    // Whether file mode reads files of this name (by their extension).
+    static bool OpensFileType(const QString& fileName);
     void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
     void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                  const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;

@@ -6,8 +6,10 @@
 #include "core/orderings.h"
 #include "core/word2replace.h"
 #include "documents/replacementlist.h"
+#include "review/sourcefactory.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 TDReviewSession::TDReviewSession(std::unique_ptr<TDDocumentSource> source, const TDDictionarySet* dicts,
@@ -48,6 +50,9 @@ TDRunResult TDReviewSession::Analyse(const TDRunOptions& options, bool processEv
     control.OnStepCount = [&](int count) {
         steps = count;
         Q_EMIT RunStepCount(steps);
+    };
+    control.OnDocumentCounts = [this](qint64 words, qint64 paragraphs) {
+        Q_EMIT RunDocumentCounts(words, paragraphs);
     };
     control.OnFindWord = [&](QObject*, int added, int step, int page, int, int, TDSearchKind) {
         const qint64 now = timer.elapsed();
@@ -118,12 +123,20 @@ void TDReviewSession::OpenDocument(const QString& fileName,
                                    const std::function<void(qint64, qint64)>& progress) {
     if (fRunning)
         throw TDError(QStringLiteral("Идёт анализ текста: документ можно открыть после его окончания."));
-    if (!fSource->CanOpen(fileName))
-        throw TDError(QStringLiteral("Неизвестный тип файла"));
+    if (const QString refusal = OpenRefusal(fileName); !refusal.isEmpty())
+        throw TDError(refusal);
     fSource->Open(fileName, progress);
     // A new document starts a new review.
     fDocumentChanged = false;
     Clear();
+}
+
+QString TDReviewSession::OpenRefusal(const QString& fileName) const {
+    if (!QFileInfo::exists(fileName))
+        return QStringLiteral("Файл ") + fileName + QStringLiteral(" не найден.");
+    if (!fSource->CanOpen(fileName))
+        return CannotOpenMessage(fSource->Kind(), fileName);
+    return QString();
 }
 
 void TDReviewSession::Clear() {

@@ -72,9 +72,11 @@ public:
 
     // --- The document
     // Opens a document through the source; a new document starts a new review. Throws TDError (the
-    // source's text, or "Неизвестный тип файла"), and then the document and the review stay as they
-    // were.
+    // source's text; a missing file; a file of another mode, naming the mode that reads it; or
+    // "Неизвестный тип файла"), and then the document and the review stay as they were.
     void OpenDocument(const QString& fileName, const std::function<void(qint64, qint64)>& progress = {});
+    // Why the source would not open fileName (the texts above); empty when it would try.
+    QString OpenRefusal(const QString& fileName) const;
     // Empties the review.
     void Clear();
 
@@ -134,6 +136,8 @@ Q_SIGNALS:
     void RunStarted(int steps);
     // The source found out how many steps the run takes.
     void RunStepCount(int steps);
+    // The source counted the words and paragraphs of what the run covers (hosts that count them).
+    void RunDocumentCounts(qint64 words, qint64 paragraphs);
     // Progress of a run: the step in hand, the number of steps, occurrences found, milliseconds elapsed,
     // and the page (hosts that lay out pages; 0 otherwise).
     void RunProgress(int step, int steps, int added, qint64 elapsedMs, int page);

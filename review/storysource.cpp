@@ -45,6 +45,8 @@ void TDStorySource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDC
             fHost->CollectStories(options.ActiveStoryOnly, options.SearchAllText);
         if (control.OnStepCount)
             control.OnStepCount(totals.Paragraphs);
+        if (control.OnDocumentCounts)
+            control.OnDocumentCounts(totals.Words, totals.Paragraphs);
         TDHostRunHooks hooks;
         hooks.OnFindWordE = control.OnFindWord;
         hooks.ProcessEvents = control.OnIdle;

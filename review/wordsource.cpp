@@ -3,6 +3,7 @@
 #include "core/dictionaryset.h"
 #include "core/error.h"
 #include "documents/filetypes.h"
+#include "hosts/idml/storyfilehost.h"
 #include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
 #include "hosts/word/wordvarapplication.h"
@@ -26,6 +27,10 @@ QString TDWordSource::Connect() {
     fDocumentsCount = c.DocumentsCount;
     fFileNameOpened = c.FileNameOpened;
     return QString();
+}
+
+QString TDWordSource::HostName() const {
+    return WordHostName();
 }
 
 int TDWordSource::PageCurrent() {
@@ -69,7 +74,7 @@ int TDWordSource::StepCount() const {
 }
 
 bool TDWordSource::CanOpen(const QString& fileName) const {
-    return QFileInfo(fileName).isFile();
+    return QFileInfo(fileName).isFile() && TDStoryFileHost::ServerOf(fileName) == osNone;
 }
 
 void TDWordSource::Open(const QString& fileName, const std::function<void(qint64, qint64)>&) {
@@ -111,8 +116,11 @@ void TDWordSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDCo
             fApp->SetStopOperation(true);
     });
     const TDWordRunResult result =
-        RunWordAnalysis(*fApp, words, &groups, entries, run,
-                        [&](const TDWordRunResult& counts) { pagesTotal = counts.PagesTotal; });
+        RunWordAnalysis(*fApp, words, &groups, entries, run, [&](const TDWordRunResult& counts) {
+            pagesTotal = counts.PagesTotal;
+            if (control.OnDocumentCounts)
+                control.OnDocumentCounts(counts.WordsCount, counts.ParagraphsCount);
+        });
     fApp->SetOnFindWordE({});
     fApp->SetProcessEvents({});
     fApp->SetDictionaries(nullptr);

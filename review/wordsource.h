@@ -20,6 +20,8 @@ public:
 
     TDOleServer Kind() const override { return osWord; }
     QString Connect() override;
+    // What answers for Word here (LibreOffice Writer, the simulated Word).
+    QString HostName() const override;
     int PageCurrent() override;
     int PagesTotal() override;
     bool HasDocument() const override;
@@ -32,7 +34,7 @@ public:
     bool HasReplacementLists() const override { return true; }
     bool ReplacesWithoutPlace() const override { return true; }
     bool OpensFiles() const override { return true; }
-    // Any existing file: Word decides whether it can open it.
+    // Any existing file but the InDesign and InCopy files: Word decides whether it can open it.
     QStringList OpenFilters() const override {
         return {QStringLiteral("Документы (*.docx *.doc *.odt *.rtf *.txt)"),
                 QStringLiteral("все файлы (*)")};

@@ -76,6 +76,12 @@ void TDWriterSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TD
     TDWordSource::Analyse(words, groups, entries, options, dicts, control);
 }
 
+QString TDWriterSource::ConnectingText() const {
+    if (!WordIsWriter() || fWord->ServerIsRunning())
+        return QString();
+    return QStringLiteral("Подключение к LibreOffice Writer…");
+}
+
 bool TDWriterSource::CanSave() const {
     return HasDocument() && FileOperations(*fWord) != nullptr;
 }

@@ -30,6 +30,8 @@ public:
     // The Word run, with Writer's footnotes and endnotes taken in when options.SearchAllText says so.
     void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                  const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
+    // "Подключение к LibreOffice Writer…" while no office answers yet (starting one takes seconds).
+    QString ConnectingText() const override;
     bool CanSave() const override;
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;

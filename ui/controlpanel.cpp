@@ -136,19 +136,20 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     iv->setContentsMargins(0, 0, 0, 0);
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeft);
-    auto addRow = [&](const QString& caption, QLabel*& value) {
+    auto addRow = [&](const QString& caption, QLabel*& value, const char* name) {
         value = ValueLabel(pnl_Info);
+        value->setObjectName(QString::fromLatin1(name));
         auto* label = new QLabel(caption, pnl_Info);
         form->addRow(label, value);
         fInfoStatistics << label << value;
     };
-    addRow(QStringLiteral("слов всего"), lbl_WordsCount);
-    addRow(QStringLiteral("абзацев всего"), lbl_ParagraphsCount);
-    addRow(QStringLiteral("времени прошло"), lbl_TimeElapsed);
-    addRow(QStringLiteral("времени осталось"), lbl_TimeRemain);
-    addRow(QStringLiteral("скорость (сл/сек)"), lbl_WordsPerSecond);
-    addRow(QStringLiteral("слов найдено"), lbl_WordsAdded);
-    addRow(QStringLiteral("страница"), lbl_CurrentPage);
+    addRow(QStringLiteral("слов всего"), lbl_WordsCount, "lbl_WordsCount");
+    addRow(QStringLiteral("абзацев всего"), lbl_ParagraphsCount, "lbl_ParagraphsCount");
+    addRow(QStringLiteral("времени прошло"), lbl_TimeElapsed, "lbl_TimeElapsed");
+    addRow(QStringLiteral("времени осталось"), lbl_TimeRemain, "lbl_TimeRemain");
+    addRow(QStringLiteral("скорость (сл/сек)"), lbl_WordsPerSecond, "lbl_WordsPerSecond");
+    addRow(QStringLiteral("слов найдено"), lbl_WordsAdded, "lbl_WordsAdded");
+    addRow(QStringLiteral("страница"), lbl_CurrentPage, "lbl_CurrentPage");
     ProgressBar = new QProgressBar(pnl_Info);
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximumHeight(12);
@@ -329,13 +330,18 @@ void TDControlPanel::ShowRunStart(int steps) {
     pnl_Info->show();
     ProgressBar->show();
     ProgressBar->setMaximum(qMax(1, steps));
-    lbl_WordsCount->setText(Thousands(0));
-    lbl_ParagraphsCount->setText(Thousands(steps));
+    // The counts are the document's, not the run's steps: blank until the source has counted them.
+    lbl_WordsCount->clear();
+    lbl_ParagraphsCount->clear();
 }
 
 void TDControlPanel::SetStepCount(int steps) {
     ProgressBar->setMaximum(qMax(1, steps));
-    lbl_ParagraphsCount->setText(Thousands(steps));
+}
+
+void TDControlPanel::ShowDocumentCounts(qint64 words, qint64 paragraphs) {
+    lbl_WordsCount->setText(Thousands(words));
+    lbl_ParagraphsCount->setText(Thousands(paragraphs));
 }
 
 void TDControlPanel::ShowRunProgress(int step, int added, int found, qint64 elapsedMs, int page) {

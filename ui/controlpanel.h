@@ -41,6 +41,8 @@ public:
     void ShowRunStart(int steps);
     // The number of steps, once the run knows it.
     void SetStepCount(int steps);
+    // The words and paragraphs of what the run covers ("слов всего", "абзацев всего"), once counted.
+    void ShowDocumentCounts(qint64 words, qint64 paragraphs);
     void ShowRunProgress(int step, int added, int found, qint64 elapsedMs, int page);
     void ShowRunEnd();
     // The bar of a replacement: its start with the count, its progress, its end.

@@ -18,6 +18,7 @@
 #include "ui/candidatedelegate.h"
 #include "ui/candidatelistmodel.h"
 #include "ui/candidatetreeview.h"
+#include "ui/connectingdialog.h"
 #include "ui/filedialogview.h"
 #include "ui/manual.h"
 #include "ui/optionsform.h"
@@ -65,7 +66,8 @@ bool IsKey(const QKeyEvent* key, Qt::Key latin, char16_t russianUpper) {
 
 } // namespace
 
-TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(parent), fEnv(env) {
+TMainForm::TMainForm(const Environment& env, QWidget* parent)
+    : QMainWindow(parent), fEnv(env), fMessageBoxAnswer(env.MessageBoxAnswer) {
     setWindowTitle(QString::fromUtf8(kNoDocument));
     setAcceptDrops(true);
 
@@ -99,7 +101,8 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
 
     // Settings, the review, user dictionaries.
     ReadSettings();
-    fSession = new TDReviewSession(CreateDocumentSource(fEnv.OleServer), nullptr, this);
+    fSession = new TDReviewSession(fEnv.MakeSource ? fEnv.MakeSource() : CreateDocumentSource(fEnv.OleServer),
+                                   nullptr, this);
     ApplyModeLayout();
     connect(fSession, &TDReviewSession::ListAboutToReset, this,
             [this] { fListModel->SetList(nullptr, fSession->Grouped()); });
@@ -107,6 +110,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     connect(fSession, &TDReviewSession::RunStarted, this, &TMainForm::DoBeforeSearch);
     connect(fSession, &TDReviewSession::RunProgress, this, &TMainForm::DoSearchProgress);
     connect(fSession, &TDReviewSession::RunStepCount, fPanel, &TDControlPanel::SetStepCount);
+    connect(fSession, &TDReviewSession::RunDocumentCounts, fPanel, &TDControlPanel::ShowDocumentCounts);
     connect(fSession, &TDReviewSession::CommandDeferred, this, [this] {
         fStatus->SetInfo(QStringLiteral("анализ остановлен: команда выполняется после него"));
     });
@@ -114,15 +118,6 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
     LoadDictionaries();
     if (fSession->Source().OpensFiles())
         FillRecentMenu();
-    // A host is connected once, when the window is made; without it the program goes on.
-    const QString failure = fSession->Source().Connect();
-    if (!failure.isEmpty())
-        ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            SyncWithSource();
-    });
-
     // Geometry, fitted to the screen it opens on (a size saved on a larger screen, or at a smaller
     // scale, would reach past its edges), then the search options.
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
@@ -132,6 +127,14 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent) : QMainWindow(pare
                                              WindowPlacement::AvailableArea(saved)));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);
     fPanel->chk_SearchAllText->setChecked(fSettings.SearchAllText);
+
+    // A host is connected once, when the window is made and placed (the connecting dialog shows over
+    // it); without it the program goes on.
+    ConnectSource();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            SyncWithSource();
+    });
 
     UpdateStatusBar();
     ClearRunInfo();
@@ -244,7 +247,7 @@ void TMainForm::CreateActions() {
     act_SaveDuals = new QAction(QStringLiteral("Сохранить &неоднозначные"), this);
     connect(act_SaveDuals, &QAction::triggered, this, &TMainForm::act_ListExportDualsExecute);
     act_FindCustomTextAgain = new QAction(QStringLiteral("Найти снова"), this);
-    act_FindCustomTextAgain->setStatusTip(QStringLiteral("найти выделенный текст в документе Word"));
+    act_FindCustomTextAgain->setStatusTip(QStringLiteral("найти выделенный текст в документе"));
     // It searches the host's document: enabled when the source can (see ApplyModeLayout).
     act_FindCustomTextAgain->setEnabled(false);
     connect(act_FindCustomTextAgain, &QAction::triggered, this, &TMainForm::act_FindCustomTextAgainExecute);
@@ -385,6 +388,9 @@ void TMainForm::ApplyModeLayout() {
     act_FileOpen->setEnabled(source.OpensFiles());
     act_FileSave->setEnabled(source.CanSave());
     act_FindCustomTextAgain->setEnabled(source.CanFindText());
+    if (source.CanFindText())
+        act_FindCustomTextAgain->setStatusTip(
+            QStringLiteral("найти выделенный текст в документе %1").arg(source.HostName()).trimmed());
     act_ListOpen->setVisible(source.HasReplacementLists());
     act_ListSave->setVisible(source.HasReplacementLists());
     // The statistics rows of the information panel; the last two are the page rows.
@@ -400,6 +406,36 @@ void TMainForm::ApplyModeLayout() {
 
 // ---------------------------------------------------------------------------------------------
 // Settings, dictionaries, documents
+
+void TMainForm::ConnectSource() {
+    TDDocumentSource& source = fSession->Source();
+    const QString connecting = source.ConnectingText();
+    QString failure;
+    if (connecting.isEmpty()) {
+        failure = source.Connect();
+    } else {
+        // Starting an office takes seconds: the window is there, says what it waits for and paints,
+        // while the connection is made beside it.
+        show();
+        fConnecting = true;
+        const QString info = fStatus->lbl_StatusInfo->text();
+        fStatus->SetInfo(connecting);
+        TDConnectingDialog dialog(connecting, this);
+        dialog.Run([&] {
+            try {
+                failure = source.Connect();
+            } catch (const std::exception& e) {
+                const auto* error = dynamic_cast<const TDError*>(&e);
+                failure = error ? error->Message() : QString::fromLocal8Bit(e.what());
+            }
+        });
+        fConnecting = false;
+        fStatus->SetInfo(info);
+    }
+    // The boxes of a failed connection carry the program's name, as the host's own messages do.
+    if (!failure.isEmpty())
+        ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok, {}, QStringLiteral("Tarv"));
+}
 
 void TMainForm::ReadSettings() {
     try {
@@ -461,8 +497,9 @@ bool TMainForm::FileOpen(const QString& fileName) {
         WhenIdle([this, fileName] { FileOpen(fileName); });
         return false;
     }
-    if (!fSession->Source().CanOpen(fileName)) {
-        ShowMessage(QMessageBox::Warning, QStringLiteral("Неизвестный тип файла"), QMessageBox::Ok);
+    // A missing file, or one that another mode reads (which the message names): nothing changes.
+    if (const QString refusal = fSession->OpenRefusal(fileName); !refusal.isEmpty()) {
+        ShowMessage(QMessageBox::Warning, refusal, QMessageBox::Ok);
         return false;
     }
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
@@ -542,11 +579,7 @@ void TMainForm::act_FindAllExecute() {
     if (fSession->Running())
         return;
     if (!fSession->Source().HasDocument()) {
-        ShowMessage(QMessageBox::Information,
-                    fSession->Source().Kind() == osNone
-                        ? QStringLiteral("Нет открытого документа.")
-                        : QStringLiteral("Анализ документа в этом режиме пока недоступен."),
-                    QMessageBox::Ok);
+        ShowMessage(QMessageBox::Information, NoDocumentMessage(fSession->Source().Kind()), QMessageBox::Ok);
         return;
     }
     const TDRunResult result = fSession->Analyse(RunOptions());
@@ -725,7 +758,7 @@ void TMainForm::OnEntryChecked() {
 
 void TMainForm::SyncWithSource() {
     TDDocumentSource& source = fSession->Source();
-    if (source.Kind() == osNone || fSession->Running())
+    if (source.Kind() == osNone || fSession->Running() || fConnecting)
         return;
     try {
         source.Synchronise();
@@ -745,6 +778,10 @@ void TMainForm::SyncWithSource() {
 
 void TMainForm::UpdateStatusBar() {
     fStatus->ShowCounts(fSession->Entries());
+    // The page labels of a document laid out in pages go on showing the selection's page and the total.
+    TDDocumentSource& source = fSession->Source();
+    if (source.HasPages() && !fSession->Running() && !fConnecting)
+        fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -769,12 +806,14 @@ bool TMainForm::RunReported(const std::function<void()>& work) {
     return false;
 }
 
-int TMainForm::ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions) {
+int TMainForm::ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions,
+                           const QString& title) {
     fLastMessage = text;
+    fLastMessageTitle = title.isEmpty() ? windowTitle() : title;
     fLastMessageButtons = buttons;
     if (fMessageBoxAnswer >= 0)
         return fMessageBoxAnswer;
-    QMessageBox box(QMessageBox::Icon(icon), windowTitle(), text, QMessageBox::StandardButtons(buttons),
+    QMessageBox box(QMessageBox::Icon(icon), fLastMessageTitle, text, QMessageBox::StandardButtons(buttons),
                     this);
     // The buttons speak Russian whether or not Qt's translations are installed.
     static const QMap<int, QString> russian = {{QMessageBox::Ok, QStringLiteral("ОК")},
@@ -848,6 +887,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (fConnecting) {
+        // The connection is made on another thread: the window waits for it.
+        event->ignore();
+        return;
+    }
     if (fSession->Running()) {
         // The window cannot go while the run is on the stack: the run stops, then the window closes.
         event->ignore();
@@ -989,7 +1033,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (fSession->Source().Kind() == osNone && event->mimeData()->urls().size() == 1 &&
+    // Every mode that opens files takes one dropped file (and says so when it is another mode's).
+    if (fSession->Source().OpensFiles() && event->mimeData()->urls().size() == 1 &&
         event->mimeData()->urls()[0].isLocalFile())
         event->acceptProposedAction();
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -53,6 +54,9 @@ public:
         QString DictionaryFolder;       // the folder of the standard dictionaries
         QString UserName;               // the login name (developer items for "Developer")
         QString CommandLineFile;        // a document named on the command line
+        int MessageBoxAnswer = -1;      // >= 0: every message box answers this at once (tests)
+        // The document source of the run; empty: the one of OleServer (tests give their own).
+        std::function<std::unique_ptr<TDDocumentSource>()> MakeSource;
     };
 
     explicit TMainForm(const Environment& env, QWidget* parent = nullptr);
@@ -88,12 +92,15 @@ public:
     const QString& LastRunMessage() const { return fLastRunMessage; }
 
     // Shows a message box over the window (centred across, a quarter of the height difference from
-    // the top), its buttons in Russian; captions replace the texts of some buttons. In tests,
-    // SetMessageBoxAnswer makes every box answer at once (-1: the boxes are shown).
-    int ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions = {});
+    // the top), its buttons in Russian; captions replace the texts of some buttons; its title is the
+    // window's caption unless another is given. In tests, SetMessageBoxAnswer makes every box answer at
+    // once (-1: the boxes are shown).
+    int ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions = {},
+                    const QString& title = QString());
     void SetMessageBoxAnswer(int answer) { fMessageBoxAnswer = answer; }
     // The text and the buttons of the last message box shown.
     const QString& LastMessage() const { return fLastMessage; }
+    const QString& LastMessageTitle() const { return fLastMessageTitle; }
     int LastMessageButtons() const { return fLastMessageButtons; }
 
     // The sort commands, by tag: word forms 1 "слову", 2 "числу слов"; occurrences 1 "правилу", 2
@@ -199,6 +206,9 @@ private:
     QWidget* CreateEntriesPanel();
     void CreateStatusBar();
     void ApplyModeLayout();
+    // Connects to the host once, when the window is made; a connection that can take a while runs with
+    // the window shown and the connecting dialog over it. A failure is told in a box titled "Tarv".
+    void ConnectSource();
     void ReadSettings();
     void WriteSettings();
     void LoadDictionaries();
@@ -230,7 +240,9 @@ private:
     int fMessageBoxAnswer = -1;
     QString fLastRunMessage;
     QString fLastMessage;
+    QString fLastMessageTitle;
     int fLastMessageButtons = 0;
+    bool fConnecting = false; // the host's connection is being made on another thread
     Tfrm_RegExInfo* fRegExInfo = nullptr;
     void DockRegExInfo();
     void UpdateReplaceAction();

@@ -45,8 +45,6 @@ TDMainStatusBar::TDMainStatusBar(QWidget* parent) : QStatusBar(parent) {
 }
 
 void TDMainStatusBar::ShowCounts(const TDContextEntries& entries) {
-    lbl_PageCurrent->clear();
-    lbl_PagesTotal->clear();
     lbl_WordsInList->clear();
     lbl_WordsNotChecked->clear();
     lbl_WordsTotal->clear();

@@ -14,7 +14,7 @@ class TDMainStatusBar : public QStatusBar {
 public:
     explicit TDMainStatusBar(QWidget* parent);
 
-    // The occurrences in the list, undecided, in all; empty when there are none.
+    // The occurrences in the list, undecided, in all; empty when there are none. The page labels stay.
     void ShowCounts(const TDContextEntries& entries);
     // Only the undecided count (after a decision).
     void ShowUndecided(const TDContextEntries& entries);

@@ -39,6 +39,14 @@ bool WordHostRunning() {
 #endif
 }
 
+QString WordHostName() {
+    if (WordIsWriter())
+        return QStringLiteral("LibreOffice Writer");
+    if (qEnvironmentVariableIsSet(kWordSimulatorVariable))
+        return QStringLiteral("MS Word (имитация)");
+    return QStringLiteral("MS Word");
+}
+
 QString WordHostDescription() {
     if (!WordIsWriter())
         return QString();

@@ -22,6 +22,9 @@ bool WordHostRunning();
 // LibreOffice Writer is what Word mode works with here: built in and installed, and no simulated Word
 // asked for.
 bool WordIsWriter();
+// What answers in Word mode here: "LibreOffice Writer", "MS Word (имитация)" for the simulated Word, else
+// "MS Word".
+QString WordHostName();
 // What the user should know about Word mode here: that LibreOffice Writer stands in for Word; empty
 // where it does not.
 QString WordHostDescription();

@@ -9,6 +9,7 @@
 #include "review/writersource.h"
 #include "tests/core/testfiles.h"
 #include "tests/hosts/writer/writertesting.h"
+#include "tests/ui/startup.h"
 #include "ui/candidatetreeview.h"
 #include "ui/mainform.h"
 
@@ -22,7 +23,10 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -159,6 +163,55 @@ TEST(WriterWindow, WholeReviewInWordModeOnADocx) {
     form.reset();
     // The window leaves documents open in the office, as Word would; the test closes its own.
     Reference<css::util::XCloseable>(opened, UNO_QUERY_THROW)->close(true);
+}
+
+// Where a user starts: `tarv Статья.docx`, the start-up choice offers Word mode (LibreOffice Writer)
+// for the .docx and Enter takes it; the window connects to the office, opens the document, F9 analyses
+// it, and the information panel shows the words and paragraphs that Writer counts.
+TEST(WriterWindow, WordModeFromTheStartUpChoiceWithADocxOnTheCommandLine) {
+    const QString reason = WriterUnavailable();
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    TestFolder dir;
+    const QString doc = dir.Path(QStringLiteral("Статья.docx"));
+    MakeWriterDocument(S(u"Мы еще раз увидели зеленую елку, и он пришел.\n\nВторой абзац: все равно он ушел. "
+                         u"Конец.\n\nТретий абзац: еще елки."),
+                       doc);
+    int words = 0;
+    int paragraphs = 0;
+    {
+        std::shared_ptr<TDWriterWord> word = TestWriterWord();
+        word->DocumentsOpen(doc);
+        words = word->ActiveDocumentWordsCount();
+        paragraphs = word->ActiveDocumentParagraphsCount();
+    }
+    ASSERT_EQ(paragraphs, 3);
+
+    const ScopedEnv pipe("TARV_WRITER_PIPE", TestOfficePipe());
+    qunsetenv(kWordSimulatorVariable);
+    tarvtest::Startup app({doc});
+    app.OnDialog = [](TWelcomeForm& d) {
+        EXPECT_EQ(d.OleServer(), osWord);
+        EXPECT_TRUE(d.rdb_AServerWord->text().contains(QStringLiteral("LibreOffice &Writer")));
+    };
+    ASSERT_TRUE(app.Start({QKeyCombination(Qt::Key_Return)}));
+    TMainForm* w = app.Window();
+    ASSERT_EQ(w->Session().Source().Kind(), osWord);
+    ASSERT_TRUE(w->Session().Source().HasDocument()) << w->LastMessage().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Статья.docx"));
+    app.Key(Qt::Key_F9);
+    EXPECT_GE(w->Entries().Count(), 6) << w->LastMessage().toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbl_WordsCount"))->text().trimmed(),
+              QLocale().toString(words));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbl_ParagraphsCount"))->text().trimmed(),
+              QStringLiteral("3"));
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("lbl_PagesTotal"))->text().isEmpty());
+
+    const QString opened = w->Session().Source().FileName();
+    app.Quit();
+    // The window leaves documents open in the office, as Word would; the test closes its own.
+    if (const Reference<css::frame::XModel> model = OpenDocument(opened); model.is())
+        Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
 }
 
 } // namespace
