@@ -46,9 +46,9 @@ template <class F> auto Call(const char* what, F&& f) {
     try {
         return f();
     } catch (const css::lang::DisposedException& e) {
-        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e, true));
+        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e, true), OfficeConnectionLost(e));
     } catch (const css::uno::Exception& e) {
-        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e));
+        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e), OfficeConnectionLost(e));
     }
 }
 
