@@ -257,6 +257,8 @@ TDWordRunResult RunWordAnalysis(TDWordVarApplication& app, TDWords2Replace& word
     } catch (const std::exception& e) {
         r.Failed = true;
         r.Error = ErrorText(e);
+        const auto* word = dynamic_cast<const TDWordError*>(&e);
+        r.HostLost = word && word->HostLost();
         if (minimised) {
             try {
                 app.wa().SetWindowState(savedState);

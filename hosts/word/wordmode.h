@@ -53,11 +53,12 @@ TDWordDocumentState WordDocumentState(TDWordVarApplication& app);
 
 // How a Word analysis run went.
 struct TDWordRunResult {
-    bool Failed = false;  // a host error ended it (the window then clears the lists without asking)
-    QString Error;        // its text
-    bool Stopped = false; // a stop request ended it
-    int EntriesAdded = 0; // occurrences it filed
-    int PagesTotal = 0;   // pages of the document (the progress bar runs to PagesTotal × 4)
+    bool Failed = false;   // a host error ended it (the window then clears the lists without asking)
+    QString Error;         // its text
+    bool HostLost = false; // the error was Word going away (closed or crashed)
+    bool Stopped = false;  // a stop request ended it
+    int EntriesAdded = 0;  // occurrences it filed
+    int PagesTotal = 0;    // pages of the document (the progress bar runs to PagesTotal × 4)
     int ParagraphsCount = 0;
     int WordsCount = 0;
 };

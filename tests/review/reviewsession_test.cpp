@@ -18,8 +18,8 @@ char* argv[] = {name, nullptr};
 
 // The session posts deferred commands to the event loop.
 QCoreApplication& App() {
-    static QCoreApplication app(argc, argv);
-    return app;
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return app ? *app : *QCoreApplication::instance();
 }
 
 class Session : public ::testing::Test {
