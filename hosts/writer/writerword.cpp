@@ -20,6 +20,7 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -84,6 +85,42 @@ QString FilterOfName(const QString& fileName) {
 
 QString UrlOf(const QString& fileName) {
     return QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+// The lock file an office keeps beside a document while it has it open.
+QString LockFileOf(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.absoluteDir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
+}
+
+// Why the office may have refused a document: a lock file beside it, which an office that was closed
+// abnormally (crashed, killed) leaves behind; empty when there is none.
+QString LockNote(const QString& fileName) {
+    const QString lock = LockFileOf(fileName);
+    QFile f(lock);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    // ",user,host,time,profile;": who had the document open, where, and since when.
+    const QStringList fields = QString::fromUtf8(f.read(4096)).split(QLatin1Char(','));
+    QString owner;
+    if (fields.size() >= 4)
+        owner =
+            QStringLiteral(" (%1@%2, %3)").arg(fields[1].trimmed(), fields[2].trimmed(), fields[3].trimmed());
+    return QStringLiteral("рядом с ним лежит файл блокировки «%1»%2. LibreOffice держит его, пока документ "
+                          "открыт, а закрытый аварийно (сбой, остановленный процесс) оставляет его на месте. "
+                          "Если документ больше нигде не открыт, удалите этот файл и повторите")
+        .arg(QDir::toNativeSeparators(lock), owner);
+}
+
+// The text of a failed open: the office's reason, and a lock file when one is there.
+QString OpenFailure(const QString& fileName, const QString& reason) {
+    QString text = QStringLiteral("Не удается открыть файл «%1»").arg(fileName);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    const QString lock = LockNote(fileName);
+    if (!lock.isEmpty())
+        text += (reason.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + lock;
+    return text + QLatin1Char('.');
 }
 
 bool IsTextDocument(const Reference<css::uno::XInterface>& component) {
@@ -289,14 +326,12 @@ void TDWriterWord::DocumentsOpen(const QString& fileName) {
             component =
                 d->Office->Desktop()->loadComponentFromURL(url, rtl::OUString("_blank"), 0, Properties(args));
         } catch (const css::lang::IllegalArgumentException& e) {
-            throw TDWordError(
-                QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, UnoErrorText(e)));
+            throw TDWordError(OpenFailure(fileName, UnoErrorText(e)));
         } catch (const css::io::IOException& e) {
-            throw TDWordError(
-                QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, UnoErrorText(e)));
+            throw TDWordError(OpenFailure(fileName, UnoErrorText(e)));
         }
         if (!component.is())
-            throw TDWordError(QStringLiteral("Не удается открыть файл «%1».").arg(fileName));
+            throw TDWordError(OpenFailure(fileName, QString()));
         const Reference<css::frame::XModel> model(component, UNO_QUERY);
         if (!model.is() || !IsTextDocument(model)) {
             if (const Reference<css::util::XCloseable> closeable(component, UNO_QUERY); closeable.is())
