@@ -1100,6 +1100,8 @@ void TMainForm::act_ReplaceEExecute() {
     fPanel->ShowReplaceEnd();
     fStatus->SetInfo(QString());
     fListModel->RepaintAll();
+    // The host shows the result (its page labels follow), and "Сохранить как..." follows the source.
+    SyncWithSource();
     act_FileSave->setEnabled(fSession->Source().CanSave());
     if (!failure.isEmpty()) {
         ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);

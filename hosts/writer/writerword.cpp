@@ -155,9 +155,28 @@ struct TDWriterWord::State {
         return out;
     }
 
+    // Replacements that follow one another keep the document's controllers locked, so that Writer neither
+    // lays out nor repaints between them (thousands of them would keep a visible office busy long after);
+    // the lock goes when the system looks at the view again (the page, showing the selection, saving).
+    bool EditsLocked = false;
+    void LockForEdits(TDWriterDocument& doc) {
+        if (!EditsLocked) {
+            doc.LockControllers(true);
+            EditsLocked = true;
+        }
+    }
+    void EndEdits() {
+        if (!EditsLocked)
+            return;
+        EditsLocked = false;
+        if (Active && !Active->Disposed())
+            Active->LockControllers(false);
+    }
+
     void Activate(const Reference<css::frame::XModel>& model) {
         if (Active && Active->Model() == model && !Active->Disposed())
             return;
+        EditsLocked = false; // the document's own locks go with it
         Active.reset();
         Active = std::make_unique<TDWriterDocument>(model);
         ViewMayHaveMoved = true;
@@ -167,8 +186,10 @@ struct TDWriterWord::State {
 
     // Which document is Word's active one now.
     void SyncActive() {
-        if (Active && Active->Disposed())
+        if (Active && Active->Disposed()) {
+            EditsLocked = false;
             Active.reset();
+        }
         if (Options.FollowActiveDocument) {
             const Reference<css::uno::XInterface> current(Office->Desktop()->getCurrentComponent(),
                                                           UNO_QUERY);
@@ -280,6 +301,7 @@ void TDWriterWord::SetVisible(bool value) {
 
 int TDWriterWord::DocumentsCount() {
     return Call("число документов", [&] {
+        d->EndEdits();
         d->ViewMayHaveMoved = true;
         d->SyncActive();
         return int(d->TextDocuments().size());
@@ -390,6 +412,7 @@ void TDWriterWord::SetWindowState(int state) {
     if (state < wdWindowStateNormal || state > wdWindowStateMinimize)
         Fail(kBadParameter);
     Call("состояние окна", [&] {
+        d->EndEdits();
         const bool wasMinimised = d->WindowState == wdWindowStateMinimize;
         d->WindowState = state;
         if (d->Active && !d->Active->Disposed()) {
@@ -410,6 +433,7 @@ void TDWriterWord::SetViewType(int type) {
 void TDWriterWord::SmallScroll(int, int, int, int) {
     // Writer scrolls its view to the cursor: the selection is shown where the system wants it seen.
     Call("показ выделения", [&] {
+        d->EndEdits();
         d->Story(false);
         d->Document().ShowSelection();
     });
@@ -420,15 +444,12 @@ bool TDWriterWord::FindExecute(const TDWordFindArgs& args) {
         TDWordSimDocument& story = d->Story(false);
         if (args.Replace == wdReplaceNone)
             return story.Execute(args);
-        TDWriterDocument& doc = d->Document();
-        doc.LockControllers(true);
+        d->LockForEdits(d->Document());
         try {
-            const bool found = story.Execute(args);
-            doc.LockControllers(false);
-            return found;
+            return story.Execute(args);
         } catch (...) {
             try {
-                doc.LockControllers(false);
+                d->EndEdits();
             } catch (...) {
             }
             throw;
@@ -463,6 +484,7 @@ int TDWriterWord::SelectionInformation(int code) {
     switch (code) {
     case wdActiveEndPageNumber:
         return Call("номер страницы", [&] {
+            d->EndEdits();
             TDWriterDocument& doc = d->Document();
             // Writer's cursor is the selection the user sees; after the system moved the mirror's it is
             // shown first.
@@ -471,7 +493,10 @@ int TDWriterWord::SelectionInformation(int code) {
             return doc.ViewPage();
         });
     case wdNumberOfPagesInDocument:
-        return Call("число страниц", [&] { return d->Document().PagesCount(); });
+        return Call("число страниц", [&] {
+            d->EndEdits();
+            return d->Document().PagesCount();
+        });
     default:
         return SelectionRangeInformation(code);
     }
@@ -499,6 +524,7 @@ void TDWriterWord::SelectCell() {
 
 void TDWriterWord::SaveCopyAs(const QString& fileName) {
     Call("сохранение копии", [&] {
+        d->EndEdits();
         TDWriterDocument& doc = d->Document();
         const QString target = QFileInfo(fileName).absoluteFilePath();
         const QString url = ToQ(doc.Model()->getURL());
@@ -537,6 +563,7 @@ void TDWriterWord::CloseActiveDocument() {
     Call("закрытие документа", [&] {
         TDWriterDocument& doc = d->Document();
         const Reference<css::frame::XModel> model = doc.Model();
+        d->EditsLocked = false;
         d->Active.reset();
         std::erase(d->Opened, model);
         if (const Reference<css::util::XCloseable> closeable(model, UNO_QUERY); closeable.is())
