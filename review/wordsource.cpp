@@ -50,7 +50,7 @@ template <class F> auto TDWordSource::Guarded(F&& call, const QString& next) {
         if (!e.HostLost())
             throw;
         Lose();
-        throw TDError(e.Message() + QStringLiteral("\n\n") + next);
+        throw TDError(next.isEmpty() ? e.Message() : e.Message() + QStringLiteral("\n\n") + next);
     }
 }
 
