@@ -2,7 +2,8 @@
 // stopped after), opening the novel saved as a .docx (one paragraph per line of the corpus file), and
 // the whole analysis run of Word mode over it (four wildcard passes, pages, lines and columns from
 // Writer's layout, contexts by Word's sentences), then every suggestion agreed to and written into Writer
-// by Word mode's replacement (find the short context, replace it, only the letter is written).
+// by Word mode's replacement (each word looked up at its page, line and column and written there; only the
+// letter changes).
 // Run: build/bin/tarv_writer_bench  (TARV_CORPUS=path overrides the text)
 
 #include "core/contextentries.h"

@@ -92,7 +92,8 @@ public:
     virtual void ShowOccurrence(const TDContextEntry& entry);
 
     // Writes the decided letters of the visible occurrences into the document; progress gets the number
-    // done and the count. Throws TDError.
+    // done and the count before every occurrence, and may throw to end the replacement there (a stop
+    // request): each occurrence written before stays written and marked (IsYoInDoc). Throws TDError.
     virtual TDReplaceReport Replace(TDContextEntries& entries,
                                     const std::function<void(int, int)>& progress) = 0;
     // After a replacement list was read over the document: sets IsYoInDoc from what the document holds.

@@ -10,4 +10,6 @@ struct TDReplaceReport {
     int Misplaced = 0;
     // Occurrences left alone because they do not know their place (a list saved without places).
     int WithoutPlace = 0;
+    // A stop request ended it before every occurrence was looked at.
+    bool Stopped = false;
 };

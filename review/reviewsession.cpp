@@ -1,6 +1,7 @@
 #include "review/reviewsession.h"
 
 #include "core/contextentry.h"
+#include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "core/error.h"
 #include "core/orderings.h"
@@ -11,6 +12,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+namespace {
+
+// How often a run lets pending events through (milliseconds), whatever its steps take.
+constexpr qint64 kEventsEveryMs = 40;
+
+// Ends a replacement before its next occurrence when a stop was asked for: thrown from the progress that
+// the source reports between occurrences, so that whatever it wrote before stays written and marked.
+struct TDReplaceStopped {};
+
+} // namespace
 
 TDReviewSession::TDReviewSession(std::unique_ptr<TDDocumentSource> source, const TDDictionarySet* dicts,
                                  QObject* parent)
@@ -47,6 +59,9 @@ TDRunResult TDReviewSession::Analyse(const TDRunOptions& options, bool processEv
     timer.start();
     qint64 lastReport = -1000;
     int steps = fSource->StepCount();
+    int lastStep = 0;
+    int lastAdded = 0;
+    int lastPage = 0;
     control.OnStepCount = [&](int count) {
         steps = count;
         Q_EMIT RunStepCount(steps);
@@ -54,14 +69,25 @@ TDRunResult TDReviewSession::Analyse(const TDRunOptions& options, bool processEv
     control.OnDocumentCounts = [this](qint64 words, qint64 paragraphs) {
         Q_EMIT RunDocumentCounts(words, paragraphs);
     };
-    control.OnFindWord = [&](QObject*, int added, int step, int page, int, int, TDSearchKind) {
+    // Progress and pending events at a steady pace: between steps, and also while a source walks text
+    // that holds nothing to report.
+    auto report = [&](bool force) {
         const qint64 now = timer.elapsed();
-        if (now - lastReport >= 40 || step + 1 == steps) {
-            lastReport = now;
-            Q_EMIT RunProgress(step, steps, added, now, page);
-            if (processEvents)
-                QCoreApplication::processEvents();
-        }
+        if (!force && now - lastReport < kEventsEveryMs)
+            return;
+        lastReport = now;
+        Q_EMIT RunProgress(lastStep, steps, lastAdded, now, lastPage);
+        if (processEvents)
+            QCoreApplication::processEvents();
+    };
+    control.OnFindWord = [&](QObject*, int added, int step, int page, int, int, TDSearchKind) {
+        lastStep = step;
+        lastAdded = added;
+        lastPage = page;
+        report(step + 1 == steps);
+    };
+    control.OnIdle = [&] {
+        report(false);
     };
     const int before = fEntries.Count();
     fRunning = true;
@@ -182,28 +208,78 @@ bool TDReviewSession::AcceptRating(TDContextEntry& entry) {
 // ---------------------------------------------------------------------------------------------
 // Replacement
 
-TDReplaceReport TDReviewSession::Replace(const std::function<void(int, int)>& progress) {
+TDReplaceReport TDReviewSession::Replace(const std::function<void(int, int)>& progress, bool processEvents) {
+    if (fRunning)
+        throw TDError(QStringLiteral("Идёт анализ текста или замена: заменить можно после их окончания."));
     if (!fSource->HasDocument())
         throw TDError(
             QStringLiteral("Нет открытого документа: откройте документ, к которому относится список "
                            "замен, и повторите замену."));
     // A loaded list knows where its occurrences are only when it was saved with their places.
+    QList<TDContextEntry*> pending;
     int withoutPlace = 0;
-    int toChange = 0;
-    for (const TDContextEntry* e : fEntries) {
+    for (TDContextEntry* e : fEntries) {
         if (!e->Visible() || !NeedsChange(*e))
             continue;
-        ++toChange;
+        pending << e;
         if (std::holds_alternative<std::monostate>(fSource->PlaceOf(*e)))
             ++withoutPlace;
     }
-    if (toChange > 0 && withoutPlace == toChange && !fSource->ReplacesWithoutPlace())
+    if (!pending.isEmpty() && withoutPlace == pending.size() && !fSource->ReplacesWithoutPlace())
         throw TDError(
             QStringLiteral("В списке замен нет положений вхождений в документе (список записан без "
                            "них), поэтому заменить их в файле нельзя. Проведите анализ текста заново."));
-    const TDReplaceReport report = fSource->Replace(fEntries, progress);
-    if (report.Changed > 0)
+
+    // A replacement is a run: commands that change the review wait for it (WhenIdle), a stop request
+    // ends it before its next occurrence, and pending events run at a steady pace.
+    TDRunControl control;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lastEvents = -1000;
+    auto step = [&](int done, int total) {
+        if (control.StopRequested())
+            throw TDReplaceStopped();
+        const qint64 now = timer.elapsed();
+        if (now - lastEvents < kEventsEveryMs && done != total)
+            return;
+        lastEvents = now;
+        if (progress)
+            progress(done, total);
+        if (processEvents)
+            QCoreApplication::processEvents();
+    };
+    TDReplaceReport report;
+    QString failure;
+    fRunning = true;
+    fRun = &control;
+    try {
+        report = fSource->Replace(fEntries, step);
+    } catch (const TDReplaceStopped&) {
+        report.Stopped = true;
+    } catch (const TDError& e) {
+        failure = e.Message();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    fRun = nullptr;
+    fRunning = false;
+    // What was written before a stop or a failure is marked as written (its IsYoInDoc follows), and
+    // counts as a change of the document.
+    int written = 0;
+    for (const TDContextEntry* e : pending)
+        written += NeedsChange(*e) ? 0 : 1;
+    if (written > 0)
         fDocumentChanged = true;
+    if (report.Stopped || !failure.isEmpty())
+        report.Changed = written;
+    if (!fDeferred.isEmpty())
+        QTimer::singleShot(0, this, &TDReviewSession::RunDeferred);
+    if (!failure.isEmpty())
+        throw TDError(QStringLiteral("Замена прервана: %1\n\nЗаменено вхождений: %2 из %3; не заменено: %4.")
+                          .arg(failure)
+                          .arg(written)
+                          .arg(pending.size())
+                          .arg(pending.size() - written));
     return report;
 }
 

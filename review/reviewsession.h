@@ -58,7 +58,7 @@ public:
     void SetGrouped(bool grouped);
 
     // --- The run
-    // A run is going on.
+    // A run is going on: an analysis or a replacement.
     bool Running() const { return fRunning; }
     // Analyses the source's document into the containers (added to what they hold). A failed run
     // empties the review. Pending events run between steps unless processEvents is false.
@@ -95,10 +95,14 @@ public:
 
     // --- Replacement
     // Writes the decided letters of the visible occurrences into the document through the source, each
-    // only where its word still stands; the report counts what was left alone and why. Throws TDError
-    // when nothing can be replaced (no document, or no occurrence knows its place and the source cannot
-    // find one without it).
-    TDReplaceReport Replace(const std::function<void(int, int)>& progress = {});
+    // only where its word still stands; the report counts what was left alone and why. progress gets the
+    // number done and the count at a steady pace. A replacement is a run: Running() holds, commands wait
+    // for it (WhenIdle), a stop request ends it before its next occurrence (the report says Stopped), and
+    // pending events run unless processEvents is false. Throws TDError when nothing can be replaced (no
+    // document, no occurrence knows its place and the source cannot find one without it, a run is going
+    // on), and when the source failed part-way: then the text says how many were written, and those are
+    // marked as written (IsYoInDoc) and count as a change of the document.
+    TDReplaceReport Replace(const std::function<void(int, int)>& progress = {}, bool processEvents = true);
 
     // --- Replacement lists
     // Writes the review to a list file. Throws TDError.

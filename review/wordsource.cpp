@@ -1,14 +1,33 @@
 #include "review/wordsource.h"
 
+#include "core/contextentries.h"
 #include "core/dictionaryset.h"
 #include "core/error.h"
 #include "documents/filetypes.h"
 #include "hosts/idml/storyfilehost.h"
+#include "hosts/word/worderror.h"
 #include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
 #include "hosts/word/wordvarapplication.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// What to do after the host went away during a command.
+QString LostNote(const QString& fileName, bool replacing) {
+    const QString name = QFileInfo(fileName).fileName();
+    if (!replacing)
+        return QStringLiteral("Запустите анализ ещё раз: программа подключится заново и снова откроет «%1».")
+            .arg(name);
+    return QStringLiteral(
+               "Документ не был сохранён, поэтому замены в нём пропали вместе с программой, в которой он был "
+               "открыт; решения по вхождениям сохранены. Нажмите «Заменить » ещё раз: программа подключится "
+               "заново, снова откроет «%1» и запишет все отмеченные замены.")
+        .arg(name);
+}
+
+} // namespace
 
 TDWordSource::TDWordSource() : fApp(std::make_unique<TDWordVarApplication>(WordConnectorFromEnvironment())) {}
 
@@ -18,6 +37,39 @@ TDWordSource::~TDWordSource() = default;
 
 bool TDWordSource::Connected() const {
     return fApp->ServerIsRunning();
+}
+
+void TDWordSource::Lose() {
+    fLost = true;
+    fApp->Disconnect();
+}
+
+template <class F> auto TDWordSource::Guarded(F&& call, const QString& next) {
+    try {
+        return call();
+    } catch (const TDWordError& e) {
+        if (!e.HostLost())
+            throw;
+        Lose();
+        throw TDError(next.isEmpty() ? e.Message() : e.Message() + QStringLiteral("\n\n") + next);
+    }
+}
+
+void TDWordSource::Recover(const TDContextEntries* entries) {
+    if (!fLost)
+        return;
+    try {
+        fApp->Connect();
+        const TDWordOpened opened = OpenInWord(*fApp, fFileNameOpened);
+        fDocumentsCount = opened.DocumentsCount;
+        fFileNameOpened = opened.FileNameOpened;
+        if (entries)
+            ReadYoInWord(*fApp, *entries);
+    } catch (const TDError& e) {
+        throw TDError(QStringLiteral("Не удаётся снова открыть документ «%1»: %2")
+                          .arg(QFileInfo(fFileNameOpened).fileName(), e.Message()));
+    }
+    fLost = false;
 }
 
 QString TDWordSource::Connect() {
@@ -50,6 +102,9 @@ int TDWordSource::PagesTotal() {
 }
 
 bool TDWordSource::HasDocument() const {
+    // A document lost with its host is there still when its file is: the next command opens it again.
+    if (fLost)
+        return fDocumentsCount > 0 && QFileInfo(fFileNameOpened).isFile();
     return Connected() && fDocumentsCount > 0;
 }
 
@@ -78,6 +133,8 @@ bool TDWordSource::CanOpen(const QString& fileName) const {
 }
 
 void TDWordSource::Open(const QString& fileName, const std::function<void(qint64, qint64)>&) {
+    // Another document replaces the one lost with its host: a new connection, without opening that again.
+    fLost = false;
     const TDWordOpened opened = OpenInWord(*fApp, fileName);
     if (!opened.Connected)
         throw TDError(QString::fromUtf16(kWordOpenErrorMessage));
@@ -87,6 +144,7 @@ void TDWordSource::Open(const QString& fileName, const std::function<void(qint64
 
 void TDWordSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                            const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) {
+    Recover(nullptr);
     Synchronise();
     if (!HasDocument())
         throw TDError(QString::fromUtf16(kNoDocumentsCaption));
@@ -124,6 +182,10 @@ void TDWordSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDCo
     fApp->SetOnFindWordE({});
     fApp->SetProcessEvents({});
     fApp->SetDictionaries(nullptr);
+    if (result.Failed && result.HostLost) {
+        Lose();
+        throw TDError(result.Error + QStringLiteral("\n\n") + LostNote(fFileNameOpened, false));
+    }
     if (result.Failed)
         throw TDError(result.Error);
     if (result.Stopped)
@@ -131,16 +193,40 @@ void TDWordSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDCo
 }
 
 void TDWordSource::ShowOccurrence(const TDContextEntry& entry) {
+    if (fLost)
+        return;
     try {
         ShowOccurrenceInWord(*fApp, entry);
-    } catch (const TDError&) {
+    } catch (const TDWordError& e) {
         // Word went away or the text moved: the list keeps its focus all the same.
+        if (e.HostLost())
+            Lose();
+    } catch (const TDError&) {
     }
 }
 
 TDReplaceReport TDWordSource::Replace(TDContextEntries& entries,
                                       const std::function<void(int, int)>& progress) {
-    const TDWordReplaceResult result = ReplaceInWord(*fApp, entries, progress);
+    Recover(&entries);
+    // The progress of the occurrence in hand is also what lets events through while its place is searched.
+    int done = 0;
+    int total = entries.Count();
+    const TDWordReplaceResult result = Guarded(
+        [&] {
+            return ReplaceInWord(
+                *fApp, entries,
+                [&](int d, int t) {
+                    done = d;
+                    total = t;
+                    if (progress)
+                        progress(d, t);
+                },
+                [&] {
+                    if (progress)
+                        progress(done, total);
+                });
+        },
+        LostNote(fFileNameOpened, true));
     TDReplaceReport report;
     report.Changed = result.Changed;
     report.Misplaced = result.Skipped;
@@ -153,7 +239,9 @@ bool TDWordSource::FindText(const QString& text) {
 }
 
 void TDWordSource::Synchronise() {
-    const TDWordDocumentState state = WordDocumentState(*fApp);
+    if (fLost)
+        return;
+    const TDWordDocumentState state = Guarded([&] { return WordDocumentState(*fApp); }, QString());
     if (!state.Connected)
         return;
     fDocumentsCount = state.DocumentsCount;

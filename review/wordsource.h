@@ -55,8 +55,18 @@ public:
 
 private:
     bool Connected() const;
+    // The host went away (closed or crashed): the connection is dropped, and the next command that needs
+    // the document connects anew and opens it again (Recover).
+    void Lose();
+    // After a lost host: connects again, opens the document again from its file and, given the review's
+    // occurrences, reads from it what it holds at their places (what was written in the lost host is
+    // gone with it). Throws TDError, and then the host counts as lost still.
+    void Recover(const TDContextEntries* entries);
+    // Runs a call into the host; a lost host is noted (Lose) and its error gets what to do next.
+    template <class F> auto Guarded(F&& call, const QString& next);
 
     std::unique_ptr<TDWordVarApplication> fApp;
     QString fFileNameOpened;
     int fDocumentsCount = 0;
+    bool fLost = false;
 };

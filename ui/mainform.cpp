@@ -730,7 +730,9 @@ void TMainForm::OnCurrentChanged(const QModelIndex& current) {
     }
     ShowDetails(e);
     fRegExInfo->ShowEntry(e, GlobalDictionaries().ContextRegs);
-    fSession->Source().ShowOccurrence(*e);
+    // A run works on the host's selection: the host is shown the occurrence only between runs.
+    if (!fSession->Running())
+        fSession->Source().ShowOccurrence(*e);
     vst_Main->setFocus();
 }
 
@@ -767,6 +769,7 @@ void TMainForm::SyncWithSource() {
         return;
     }
     setWindowTitle(source.Caption());
+    act_FileSave->setEnabled(source.CanSave());
     fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
     if (source.HasDocument())
         fPanel->show();
@@ -929,7 +932,8 @@ TDKeepWork KeepWorkAnswer(int button) {
 bool TMainForm::ConfirmDropChanges(const QString& before) {
     // Replacements that no "Сохранить как..." has written.
     if (fSession->DocumentChanged()) {
-        const bool canSave = act_FileSave->isEnabled();
+        const bool canSave = fSession->Source().CanSave();
+        act_FileSave->setEnabled(canSave);
         const int answer = ShowMessage(
             QMessageBox::Question,
             QStringLiteral(
@@ -1120,21 +1124,20 @@ void TMainForm::act_ReplaceEExecute() {
     if (fSession->Words2Replace().Count() == 0)
         return;
     if (fSession->Running()) {
-        WhenIdle([this] { act_ReplaceEExecute(); });
+        // After an analysis run; a replacement in progress is not started again.
+        if (act_StopAnalyze->isVisible())
+            WhenIdle([this] { act_ReplaceEExecute(); });
         return;
     }
     if (fPanel->chk_Morfology->isChecked())
         fSession->SetGrouped(true);
     fPanel->ShowReplaceStart(fSession->Entries().Count());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fStatus->SetInfo(QStringLiteral("замена: нажмите Esc, чтобы остановить"));
     QElapsedTimer timer;
     timer.start();
-    qint64 lastEvents = -1000;
     auto progress = [&](int done, int total) {
-        if (timer.elapsed() - lastEvents >= 40 || done == total) {
-            lastEvents = timer.elapsed();
-            fPanel->ShowReplaceProgress(done, total, timer.elapsed());
-            QCoreApplication::processEvents();
-        }
+        fPanel->ShowReplaceProgress(done, total, timer.elapsed());
     };
     TDReplaceReport report;
     QString failure;
@@ -1143,13 +1146,22 @@ void TMainForm::act_ReplaceEExecute() {
     } catch (const TDError& e) {
         failure = e.Message();
     }
+    QApplication::restoreOverrideCursor();
+    if (fDestroying)
+        return;
     fPanel->ShowReplaceEnd();
+    fStatus->SetInfo(QString());
+    fListModel->RepaintAll();
+    // The host shows the result (its page labels follow), and "Сохранить как..." follows the source.
+    SyncWithSource();
+    act_FileSave->setEnabled(fSession->Source().CanSave());
     if (!failure.isEmpty()) {
         ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
         return;
     }
-    fListModel->RepaintAll();
-    fStatus->SetInfo(QStringLiteral("заменено вхождений: %1").arg(report.Changed));
+    fStatus->SetInfo((report.Stopped ? QStringLiteral("замена остановлена; заменено вхождений: %1")
+                                     : QStringLiteral("заменено вхождений: %1"))
+                         .arg(report.Changed));
     QStringList problems;
     if (report.Misplaced > 0)
         problems << QStringLiteral("%1 — в документе на их месте уже другой текст").arg(report.Misplaced);
@@ -1167,6 +1179,10 @@ void TMainForm::act_ReplaceEExecute() {
 // Saving the document
 
 void TMainForm::act_FileSaveExecute() {
+    if (fSession->Running()) {
+        WhenIdle([this] { act_FileSaveExecute(); });
+        return;
+    }
     if (!fSession->Source().CanSave())
         return;
     TDDocument* document = fSession->Source().Document();
@@ -1208,7 +1224,14 @@ void TMainForm::SaveHostDocument() {
     const QString target = ChooseFile(choice);
     if (target.isEmpty())
         return;
-    if (!RunReported([&] { source.SaveAs(target); }))
+    // The office may take a while over a big document: the busy cursor and the status say it works.
+    fStatus->SetInfo(QStringLiteral("сохранение: %1...").arg(QDir::toNativeSeparators(target)));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool saved = RunReported([&] { source.SaveAs(target); });
+    QApplication::restoreOverrideCursor();
+    fStatus->SetInfo(QString());
+    if (!saved)
         return;
     fSession->SetDocumentChanged(false);
     fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
@@ -1354,7 +1377,7 @@ void TMainForm::act_ListExportDualsExecute() {
 }
 
 void TMainForm::act_FindCustomTextAgainExecute() {
-    if (!fSession->Source().CanFindText())
+    if (!fSession->Source().CanFindText() || fSession->Running())
         return;
     const QString text = fDetails->SelectedText();
     if (!text.isEmpty())

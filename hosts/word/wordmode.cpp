@@ -3,6 +3,7 @@
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/decisions.h"
+#include "core/occurrenceplace.h"
 #include "core/orderings.h"
 #include "core/strutils.h"
 #include "core/words2replace.h"
@@ -12,6 +13,9 @@
 #include "hosts/word/wordwildcards.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 const char16_t* const kWordConnectErrorMessage =
     u"MS Word — ошибка соединения.\rПерезапустите и попробуйте снова";
@@ -54,49 +58,116 @@ QString LeftChars(const QString& s, qsizetype n) {
     return r;
 }
 
-// What writing one occurrence came to.
-enum class TDWordWrite {
-    Written,
-    NotThere, // its text is not at its place (or nowhere in the document)
-    NoPlace   // it does not know its place and its text occurs more than once
-};
-
-// Writes one occurrence's word into the document by its find text, at the occurrence's own place only:
-// where it knows its page, line and column, the match whose word starts there (Word's find-and-replace
-// by context alone could hit another place with the same context); where it does not (a list written
-// without places), the find text when it occurs exactly once.
-TDWordWrite ReplaceOccurrence(TDWordVarApplication& app, const TDContextEntry& e, const QString& find,
-                              const QString& replaceBy) {
-    const QString f = WordLiteralFindText(find);
-    const QString r = WordLiteralFindText(replaceBy);
-    if (e.Page() <= 0) {
-        app.Home(wdStory, false);
-        int count = 0;
-        while (count < 2 && app.Find(f, true, true, false))
-            ++count;
-        if (count == 0)
-            return TDWordWrite::NotThere;
-        if (count > 1)
-            return TDWordWrite::NoPlace;
-        return app.FindReplace(f, r, false, false) ? TDWordWrite::Written : TDWordWrite::NotThere;
-    }
-
+// The page, line and column of the selection's first character, as a run records a word's place; the
+// selection is collapsed to its start first (it covers a match).
+TDPagePlace StartPlace(TDWordVarApplication& app) {
     TDWordOperations& w = app.wa();
-    const int prefix = int(e.BeforeShort().size());
-    app.Home(wdStory, false);
-    while (app.Find(f, true, true, false)) {
-        app.Move(wdCharacter, -1); // to the start of the match
-        if (prefix > 0)
-            app.Move(wdCharacter, prefix);
-        if (w.SelectionRangeInformation(wdActiveEndPageNumber) == e.Page() &&
-            w.SelectionRangeInformation(wdFirstCharacterLineNumber) == e.Line() &&
-            w.SelectionRangeInformation(wdFirstCharacterColumnNumber) == e.Column()) {
-            if (prefix > 0)
-                app.Move(wdCharacter, -prefix);
-            return app.FindReplaceOne(f, r, false, false) ? TDWordWrite::Written : TDWordWrite::NotThere;
+    app.Move(wdCharacter, -1);
+    return {w.SelectionRangeInformation(wdActiveEndPageNumber),
+            w.SelectionRangeInformation(wdFirstCharacterLineNumber),
+            w.SelectionRangeInformation(wdFirstCharacterColumnNumber)};
+}
+
+// The search for a word exactly as the document spells it: letter case kept, a whole word.
+TDWordFindArgs ExactWordSearch(const QString& word) {
+    TDWordFindArgs args;
+    args.FindText = WordLiteralFindText(word);
+    args.MatchCase = true;
+    args.MatchWholeWord = true;
+    args.Forward = true;
+    args.Wrap = wdFindStop;
+    return args;
+}
+
+// The search for an occurrence's word with either «е» or «ё» where its «ё»-form has «ё» (letter case
+// kept, a whole word): what the document holds there, whichever way it is spelt now.
+TDWordFindArgs EitherSpellingSearch(const QString& yoForm) {
+    QString pattern = QStringLiteral("<");
+    for (const QChar c : yoForm) {
+        if (c == QChar(0x0451))
+            pattern += QStringLiteral("[её]");
+        else if (c == QChar(0x0401))
+            pattern += QStringLiteral("[ЕЁ]");
+        else if (c.isLetterOrNumber())
+            pattern += c;
+        else if (c == QLatin1Char('\r'))
+            pattern += QStringLiteral("^13");
+        else if (c == QChar(0x000B))
+            pattern += QStringLiteral("^l");
+        else
+            pattern += QLatin1Char('\\') + c;
+    }
+    pattern += QLatin1Char('>');
+    TDWordFindArgs args;
+    args.FindText = pattern;
+    args.MatchCase = true;
+    args.MatchWildcards = true;
+    args.Forward = true;
+    args.Wrap = wdFindStop;
+    return args;
+}
+
+// Looks for search's match at place: from the selection towards the end of the document, then (unless
+// the search starts at the top) once more from the top. Every search starts behind the first letter of
+// the match before it, and a host whose search does not move on is not asked again, so no place is looked
+// at twice in a pass. True when found: the selection then lies collapsed at the match's start.
+bool LocateAt(TDWordVarApplication& app, const TDWordFindArgs& search, const TDPagePlace& place, bool fromTop,
+              const std::function<void()>& idle) {
+    if (search.FindText.isEmpty() || search.FindText.size() > kWordFindLimit || place.Page <= 0)
+        return false;
+    TDWordOperations& w = app.wa();
+    for (int pass = fromTop ? 1 : 0; pass < 2; ++pass) {
+        if (pass == 1)
+            app.Home(wdStory, false);
+        std::optional<TDPagePlace> last;
+        while (w.FindExecute(search)) {
+            const TDPagePlace at = StartPlace(app);
+            if (at == place)
+                return true;
+            if (last && *last == at)
+                break;
+            last = at;
+            app.Move(wdCharacter, 1);
+            if (idle)
+                idle();
         }
     }
-    return TDWordWrite::NotThere;
+    return false;
+}
+
+TDPagePlace PlaceOfEntry(const TDContextEntry& e) {
+    return {e.Page(), e.Line(), e.Column()};
+}
+
+// The word of an occurrence as the document spells it now.
+QString WordInDocument(const TDContextEntry& e) {
+    return e.IsYoInDoc() ? e.TextYoPure() : e.TextEPure();
+}
+
+// What writing an occurrence without a place came to.
+enum class TDWordWrite {
+    Written,
+    NotThere, // its text is nowhere in the document
+    NoPlace   // its text occurs more than once, so its place cannot be told
+};
+
+// Writes an occurrence that does not know its place (a list saved without places) by its short context,
+// and only where that context occurs once in the document: elsewhere it may stand beside words the user
+// decided otherwise.
+TDWordWrite ReplaceByContext(TDWordVarApplication& app, const QString& find, const QString& replaceBy) {
+    const QString f = WordLiteralFindText(find);
+    const QString r = WordLiteralFindText(replaceBy);
+    if (f.size() > kWordFindLimit || r.size() > kWordFindLimit)
+        return TDWordWrite::NotThere;
+    app.Home(wdStory, false);
+    int count = 0;
+    while (count < 2 && app.Find(f, true, true, false))
+        ++count;
+    if (count == 0)
+        return TDWordWrite::NotThere;
+    if (count > 1)
+        return TDWordWrite::NoPlace;
+    return app.FindReplace(f, r, false, false) ? TDWordWrite::Written : TDWordWrite::NotThere;
 }
 
 // After E's word changed from oldWord to newWord (and oldPure to newPure), the neighbours in the list
@@ -197,6 +268,8 @@ TDWordRunResult RunWordAnalysis(TDWordVarApplication& app, TDWords2Replace& word
     } catch (const std::exception& e) {
         r.Failed = true;
         r.Error = ErrorText(e);
+        const auto* word = dynamic_cast<const TDWordError*>(&e);
+        r.HostLost = word && word->HostLost();
         if (minimised) {
             try {
                 app.wa().SetWindowState(savedState);
@@ -214,19 +287,40 @@ int WordProgressPosition(int page, int pagesTotal, TDSearchKind kind) {
     return page + pagesTotal * int(kind);
 }
 
-QString OccurrenceFindText(const TDContextEntry& entry) {
+namespace {
+
+// The find text of an occurrence's sentence (see OccurrenceFindText), and where the word stands in what
+// it finds (characters from the match's start); empty when even the word alone is too long.
+QString ContextFindText(const TDContextEntry& entry, qsizetype* wordOffset) {
     const QString word = entry.IsYoInDoc() ? entry.TextYo() : entry.TextE();
+    const QString pure = WordInDocument(entry);
+    // A rule may have taken neighbouring words into the occurrence's text: the word is inside it.
+    const qsizetype inWord = qMax<qsizetype>(0, word.indexOf(pure));
     const QString before = entry.Before();
     const QString after = entry.After();
     QString s = before + word + after;
-    if (s.size() > kWordFindLimit)
-        s = RightChars(before, kContextKept) + word + LeftChars(after, kContextKept);
+    qsizetype offset = before.size() + inWord;
+    if (s.size() > kWordFindLimit) {
+        const QString kept = RightChars(before, kContextKept);
+        s = kept + word + LeftChars(after, kContextKept);
+        offset = kept.size() + inWord;
+    }
     QString text = WordLiteralFindText(s);
-    if (text.size() > kWordFindLimit)
+    if (text.size() > kWordFindLimit) {
         text = WordLiteralFindText(word);
+        offset = inWord;
+    }
     if (text.size() > kWordFindLimit)
         return QString();
+    *wordOffset = offset;
     return text;
+}
+
+} // namespace
+
+QString OccurrenceFindText(const TDContextEntry& entry) {
+    qsizetype offset = 0;
+    return ContextFindText(entry, &offset);
 }
 
 bool ShowOccurrenceInWord(TDWordVarApplication& app, const TDContextEntry& entry) {
@@ -234,12 +328,26 @@ bool ShowOccurrenceInWord(TDWordVarApplication& app, const TDContextEntry& entry
         return false;
     if (app.wa().WindowState() == wdWindowStateMinimize || app.DocumentsCount() <= 0)
         return false;
-    const QString text = OccurrenceFindText(entry);
-    if (text.isEmpty())
+    const QString word = WordInDocument(entry);
+    if (word.isEmpty())
         return false;
+    // The word at its place; else (the document changed since the run) the first place of its sentence.
     app.Home(wdStory, false);
-    if (!app.Find(text, false, true, false))
+    bool found = LocateAt(app, ExactWordSearch(word), PlaceOfEntry(entry), true, {});
+    if (!found) {
+        qsizetype offset = 0;
+        const QString text = ContextFindText(entry, &offset);
+        app.Home(wdStory, false);
+        found = !text.isEmpty() && app.Find(text, false, true, false);
+        if (found) {
+            app.Move(wdCharacter, -1);
+            if (offset > 0)
+                app.Move(wdCharacter, int(offset));
+        }
+    }
+    if (!found)
         return false;
+    app.MoveRight(wdCharacter, int(word.size()), true);
     app.Scroll(-3, 0, 0, 0);
     return true;
 }
@@ -250,6 +358,9 @@ TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& e
     TDWordReplaceResult r;
     entries.Sort(CompareEntriesByPosition);
     const int total = entries.Count();
+    // The document is walked once from the top: each occurrence lies behind the one before it.
+    bool fromTop = true;
+    app.Home(wdStory, false);
     for (int p = 0; p < total; ++p) {
         if (onProgress)
             onProgress(p, total);
@@ -266,11 +377,24 @@ TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& e
         const QString newWord = toYo ? e.TextYo() : e.TextE();
         const QString oldPure = toYo ? e.TextEPure() : e.TextYoPure();
         const QString newPure = toYo ? e.TextYoPure() : e.TextEPure();
-        const QString find = e.BeforeShort() + oldWord + e.AfterShort();
-        const QString replaceBy = e.BeforeShort() + newWord + e.AfterShort();
-        const TDWordWrite written = ReplaceOccurrence(app, e, find, replaceBy);
-        if (written != TDWordWrite::Written) {
-            if (written == TDWordWrite::NoPlace)
+        bool written = false;
+        bool withoutPlace = false;
+        if (e.Page() > 0) {
+            // The word is written where the run found it, and only when that place still holds it.
+            if (LocateAt(app, ExactWordSearch(oldPure), PlaceOfEntry(e), fromTop, processEvents))
+                written = app.FindReplaceOne(WordLiteralFindText(oldPure), WordLiteralFindText(newPure), true,
+                                             false);
+            fromTop = false;
+        } else {
+            const TDWordWrite w = ReplaceByContext(app, e.BeforeShort() + oldWord + e.AfterShort(),
+                                                   e.BeforeShort() + newWord + e.AfterShort());
+            written = w == TDWordWrite::Written;
+            withoutPlace = w == TDWordWrite::NoPlace;
+            app.Home(wdStory, false);
+            fromTop = true;
+        }
+        if (!written) {
+            if (withoutPlace)
                 ++r.WithoutPlace;
             else
                 ++r.Skipped;
@@ -284,6 +408,47 @@ TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& e
     if (onProgress)
         onProgress(total, total);
     return r;
+}
+
+int ReadYoInWord(TDWordVarApplication& app, const TDContextEntries& entries,
+                 const std::function<void()>& processEvents) {
+    QList<TDContextEntry*> placed;
+    for (TDContextEntry* e : entries) {
+        if (e->Page() > 0)
+            placed << e;
+    }
+    std::sort(placed.begin(), placed.end(), CompareEntriesByPosition);
+    int missing = 0;
+    bool fromTop = true;
+    app.Home(wdStory, false);
+    for (TDContextEntry* e : placed) {
+        if (processEvents)
+            processEvents();
+        const QString& yo = e->TextYoPure();
+        if (yo.isEmpty() ||
+            !LocateAt(app, EitherSpellingSearch(yo), PlaceOfEntry(*e), fromTop, processEvents)) {
+            ++missing;
+            continue;
+        }
+        fromTop = false;
+        app.MoveRight(wdCharacter, int(yo.size()), true);
+        const QString there = app.wa().SelectionText();
+        // Every one of its «ё» places holds «е», or every one «ё»; a mix is no spelling of the occurrence.
+        int places = 0;
+        int yoPlaces = 0;
+        for (qsizetype i = 0; i < yo.size() && i < there.size(); ++i) {
+            if (yo[i] == QChar(0x0451) || yo[i] == QChar(0x0401)) {
+                ++places;
+                yoPlaces += there[i] == QChar(0x0451) || there[i] == QChar(0x0401) ? 1 : 0;
+            }
+        }
+        if (yoPlaces == 0 || yoPlaces == places)
+            e->SetIsYoInDoc(yoPlaces > 0);
+        else
+            ++missing;
+        app.Move(wdCharacter, 1);
+    }
+    return missing;
 }
 
 bool FindAgainInWord(TDWordVarApplication& app, const QString& text) {

@@ -53,11 +53,12 @@ TDWordDocumentState WordDocumentState(TDWordVarApplication& app);
 
 // How a Word analysis run went.
 struct TDWordRunResult {
-    bool Failed = false;  // a host error ended it (the window then clears the lists without asking)
-    QString Error;        // its text
-    bool Stopped = false; // a stop request ended it
-    int EntriesAdded = 0; // occurrences it filed
-    int PagesTotal = 0;   // pages of the document (the progress bar runs to PagesTotal × 4)
+    bool Failed = false;   // a host error ended it (the window then clears the lists without asking)
+    QString Error;         // its text
+    bool HostLost = false; // the error was Word going away (closed or crashed)
+    bool Stopped = false;  // a stop request ended it
+    int EntriesAdded = 0;  // occurrences it filed
+    int PagesTotal = 0;    // pages of the document (the progress bar runs to PagesTotal × 4)
     int ParagraphsCount = 0;
     int WordsCount = 0;
 };
@@ -75,7 +76,8 @@ int WordProgressPosition(int page, int pagesTotal, TDSearchKind kind);
 // and the 33 behind it; line breaks as "^p", "^" doubled. Empty when even that is too long for Word.
 QString OccurrenceFindText(const TDContextEntry& entry);
 // Focus on an occurrence: when Word's window is not minimised and a document is open, the selection goes
-// to the top and then to the occurrence's text, and the window scrolls. True when it was found.
+// to the occurrence's word (found at its page, line and column; when that place no longer holds it, in the
+// first place of its sentence), and the window scrolls. True when it was found.
 bool ShowOccurrenceInWord(TDWordVarApplication& app, const TDContextEntry& entry);
 
 // What a Word replacement did.
@@ -85,14 +87,22 @@ struct TDWordReplaceResult {
     int WithoutPlace = 0;                  // occurrences without a place whose text occurs more than once
     QList<TDContextEntry*> SkippedEntries; // the occurrences of both kinds
 };
-// "Заменить " in Word mode: sorts entries by position, then for every visible occurrence that needs a
-// change writes its word by find-and-replace of its short context, flips IsYoInDoc when Word found it,
-// and brings the contexts of its neighbours in the list up to date. Only the match whose word stands at
-// the occurrence's page, line and column is replaced; an occurrence without a place (a list written
-// without them) only where its context occurs once in the document.
+// "Заменить " in Word mode: sorts entries by position, then walks the document once from the top: every
+// visible occurrence that needs a change is looked for at its page, line and column, and its word is
+// written there only when the place still holds it as the occurrence found it (else it is skipped);
+// IsYoInDoc then flips, and the contexts of its neighbours in the list follow the new spelling. An
+// occurrence without a place (a list saved without them) is written by its short context, and only
+// where that context occurs once. No place is searched twice, whatever the document holds. onProgress
+// is called before every occurrence; processEvents also while a place is searched for.
 TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& entries,
                                   const std::function<void(int done, int total)>& onProgress = {},
                                   const std::function<void()>& processEvents = {});
+
+// Sets IsYoInDoc of every occurrence that knows its place from what the document holds there now (after a
+// document was opened again). Returns the number of occurrences whose word is not at their place; they
+// stay as they were.
+int ReadYoInWord(TDWordVarApplication& app, const TDContextEntries& entries,
+                 const std::function<void()>& processEvents = {});
 
 // "Найти снова" (F3): looks for text (the selection of the details pane) from Word's selection on and
 // scrolls when found. Empty text finds nothing.

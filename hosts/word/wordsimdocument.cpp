@@ -395,10 +395,19 @@ void TDWordSimDocument::ReplaceRange(qsizetype start, qsizetype end, const QStri
         r.Start = map(r.Start, false);
         r.End = qMax(r.Start, map(r.End, true));
     }
+    // The layout follows the breaks: a replacement of the same length that leaves them as they stand
+    // (a letter for a letter) keeps every line where it was.
+    bool sameLayout = delta == 0;
+    for (qsizetype i = start; sameLayout && i < end; ++i) {
+        const QChar was = fText[i];
+        const QChar now = text[i - start];
+        sameLayout = was == now || (!IsBreak(was) && !IsBreak(now));
+    }
     fText.replace(start, end - start, text);
     if (fText.isEmpty() || fText.back() != kParagraphMark)
         fText += kParagraphMark;
-    fLineStarts.clear();
+    if (!sameLayout)
+        fLineStarts.clear();
 }
 
 const TDWordRegex& TDWordSimDocument::RegexFor(const QString& pattern, bool caseSensitive) {

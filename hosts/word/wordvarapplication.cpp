@@ -83,6 +83,11 @@ bool TDWordVarApplication::Connect() {
     return true;
 }
 
+void TDWordVarApplication::Disconnect() {
+    fServerIsRunning = false;
+    fWA.reset();
+}
+
 TDWordOperations& TDWordVarApplication::wa() const {
     if (!fServerIsRunning || !fWA)
         throw TDWordError(Str(kNotConnected));

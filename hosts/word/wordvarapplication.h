@@ -30,6 +30,8 @@ public:
 
     // Connects once: true when the connection stands. Failures of the connector reach the caller.
     bool Connect();
+    // Drops the connection (the host went away); the next Connect asks the connector for a new one.
+    void Disconnect();
     // The connection stands.
     bool ServerIsRunning() const { return fServerIsRunning; }
     // The Word application; throws TDWordError while not connected.

@@ -49,9 +49,14 @@ QString UnoErrorText(const css::uno::Exception& e) {
     return m.isEmpty() ? QStringLiteral("ошибка UNO") : m;
 }
 
+bool OfficeConnectionLost(const css::uno::Exception& e) {
+    // The bridge's own words: "Binary URP bridge already disposed", "... disposed during call".
+    return ToQ(e.Message).contains(QLatin1String("URP bridge"));
+}
+
 QString OfficeFailure(const QString& what, const css::uno::Exception& e, bool disposed) {
     const QString m = UnoErrorText(e);
-    if (disposed || m.contains(QLatin1String("URP bridge")))
+    if (disposed || OfficeConnectionLost(e))
         return QStringLiteral("LibreOffice Writer: связь с офисом потеряна (офис закрыт или аварийно "
                               "завершился) — %1")
             .arg(what);

@@ -24,3 +24,7 @@ QString UnoErrorText(const css::uno::Exception& e);
 // The text of a TDWordError for a failed call into the office: what was being done, and the office's
 // own message; a connection that broke (disposed, or the bridge's own message) says so.
 QString OfficeFailure(const QString& what, const css::uno::Exception& e, bool disposed = false);
+
+// Whether a failed call means that the connection to the office broke (the office was closed or died),
+// rather than that the office refused the call.
+bool OfficeConnectionLost(const css::uno::Exception& e);

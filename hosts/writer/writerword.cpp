@@ -20,6 +20,7 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -46,9 +47,9 @@ template <class F> auto Call(const char* what, F&& f) {
     try {
         return f();
     } catch (const css::lang::DisposedException& e) {
-        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e, true));
+        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e, true), OfficeConnectionLost(e));
     } catch (const css::uno::Exception& e) {
-        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e));
+        throw TDWordError(OfficeFailure(QString::fromUtf8(what), e), OfficeConnectionLost(e));
     }
 }
 
@@ -86,6 +87,42 @@ QString UrlOf(const QString& fileName) {
     return QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
+// The lock file an office keeps beside a document while it has it open.
+QString LockFileOf(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.absoluteDir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
+}
+
+// Why the office may have refused a document: a lock file beside it, which an office that was closed
+// abnormally (crashed, killed) leaves behind; empty when there is none.
+QString LockNote(const QString& fileName) {
+    const QString lock = LockFileOf(fileName);
+    QFile f(lock);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    // ",user,host,time,profile;": who had the document open, where, and since when.
+    const QStringList fields = QString::fromUtf8(f.read(4096)).split(QLatin1Char(','));
+    QString owner;
+    if (fields.size() >= 4)
+        owner =
+            QStringLiteral(" (%1@%2, %3)").arg(fields[1].trimmed(), fields[2].trimmed(), fields[3].trimmed());
+    return QStringLiteral("рядом с ним лежит файл блокировки «%1»%2. LibreOffice держит его, пока документ "
+                          "открыт, а закрытый аварийно (сбой, остановленный процесс) оставляет его на месте. "
+                          "Если документ больше нигде не открыт, удалите этот файл и повторите")
+        .arg(QDir::toNativeSeparators(lock), owner);
+}
+
+// The text of a failed open: the office's reason, and a lock file when one is there.
+QString OpenFailure(const QString& fileName, const QString& reason) {
+    QString text = QStringLiteral("Не удается открыть файл «%1»").arg(fileName);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    const QString lock = LockNote(fileName);
+    if (!lock.isEmpty())
+        text += (reason.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + lock;
+    return text + QLatin1Char('.');
+}
+
 bool IsTextDocument(const Reference<css::uno::XInterface>& component) {
     return Reference<css::text::XTextDocument>(component, UNO_QUERY).is();
 }
@@ -119,9 +156,28 @@ struct TDWriterWord::State {
         return out;
     }
 
+    // Replacements that follow one another keep the document's controllers locked, so that Writer neither
+    // lays out nor repaints between them (thousands of them would keep a visible office busy long after);
+    // the lock goes when the system looks at the view again (the page, showing the selection, saving).
+    bool EditsLocked = false;
+    void LockForEdits(TDWriterDocument& doc) {
+        if (!EditsLocked) {
+            doc.LockControllers(true);
+            EditsLocked = true;
+        }
+    }
+    void EndEdits() {
+        if (!EditsLocked)
+            return;
+        EditsLocked = false;
+        if (Active && !Active->Disposed())
+            Active->LockControllers(false);
+    }
+
     void Activate(const Reference<css::frame::XModel>& model) {
         if (Active && Active->Model() == model && !Active->Disposed())
             return;
+        EditsLocked = false; // the document's own locks go with it
         Active.reset();
         Active = std::make_unique<TDWriterDocument>(model, NotesIncluded);
         ViewMayHaveMoved = true;
@@ -131,8 +187,10 @@ struct TDWriterWord::State {
 
     // Which document is Word's active one now.
     void SyncActive() {
-        if (Active && Active->Disposed())
+        if (Active && Active->Disposed()) {
+            EditsLocked = false;
             Active.reset();
+        }
         if (Options.FollowActiveDocument) {
             const Reference<css::uno::XInterface> current(Office->Desktop()->getCurrentComponent(),
                                                           UNO_QUERY);
@@ -244,6 +302,7 @@ void TDWriterWord::SetVisible(bool value) {
 
 int TDWriterWord::DocumentsCount() {
     return Call("число документов", [&] {
+        d->EndEdits();
         d->ViewMayHaveMoved = true;
         d->SyncActive();
         return int(d->TextDocuments().size());
@@ -290,14 +349,12 @@ void TDWriterWord::DocumentsOpen(const QString& fileName) {
             component =
                 d->Office->Desktop()->loadComponentFromURL(url, rtl::OUString("_blank"), 0, Properties(args));
         } catch (const css::lang::IllegalArgumentException& e) {
-            throw TDWordError(
-                QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, UnoErrorText(e)));
+            throw TDWordError(OpenFailure(fileName, UnoErrorText(e)));
         } catch (const css::io::IOException& e) {
-            throw TDWordError(
-                QStringLiteral("Не удается открыть файл «%1»: %2.").arg(fileName, UnoErrorText(e)));
+            throw TDWordError(OpenFailure(fileName, UnoErrorText(e)));
         }
         if (!component.is())
-            throw TDWordError(QStringLiteral("Не удается открыть файл «%1».").arg(fileName));
+            throw TDWordError(OpenFailure(fileName, QString()));
         const Reference<css::frame::XModel> model(component, UNO_QUERY);
         if (!model.is() || !IsTextDocument(model)) {
             if (const Reference<css::util::XCloseable> closeable(component, UNO_QUERY); closeable.is())
@@ -356,6 +413,7 @@ void TDWriterWord::SetWindowState(int state) {
     if (state < wdWindowStateNormal || state > wdWindowStateMinimize)
         Fail(kBadParameter);
     Call("состояние окна", [&] {
+        d->EndEdits();
         const bool wasMinimised = d->WindowState == wdWindowStateMinimize;
         d->WindowState = state;
         if (d->Active && !d->Active->Disposed()) {
@@ -376,6 +434,7 @@ void TDWriterWord::SetViewType(int type) {
 void TDWriterWord::SmallScroll(int, int, int, int) {
     // Writer scrolls its view to the cursor: the selection is shown where the system wants it seen.
     Call("показ выделения", [&] {
+        d->EndEdits();
         d->Story(false);
         d->Document().ShowSelection();
     });
@@ -386,15 +445,12 @@ bool TDWriterWord::FindExecute(const TDWordFindArgs& args) {
         TDWordSimDocument& story = d->Story(false);
         if (args.Replace == wdReplaceNone)
             return story.Execute(args);
-        TDWriterDocument& doc = d->Document();
-        doc.LockControllers(true);
+        d->LockForEdits(d->Document());
         try {
-            const bool found = story.Execute(args);
-            doc.LockControllers(false);
-            return found;
+            return story.Execute(args);
         } catch (...) {
             try {
-                doc.LockControllers(false);
+                d->EndEdits();
             } catch (...) {
             }
             throw;
@@ -429,6 +485,7 @@ int TDWriterWord::SelectionInformation(int code) {
     switch (code) {
     case wdActiveEndPageNumber:
         return Call("номер страницы", [&] {
+            d->EndEdits();
             TDWriterDocument& doc = d->Document();
             // Writer's cursor is the selection the user sees; after the system moved the mirror's it is
             // shown first.
@@ -437,7 +494,10 @@ int TDWriterWord::SelectionInformation(int code) {
             return doc.ViewPage();
         });
     case wdNumberOfPagesInDocument:
-        return Call("число страниц", [&] { return d->Document().PagesCount(); });
+        return Call("число страниц", [&] {
+            d->EndEdits();
+            return d->Document().PagesCount();
+        });
     default:
         return SelectionRangeInformation(code);
     }
@@ -465,6 +525,7 @@ void TDWriterWord::SelectCell() {
 
 void TDWriterWord::SaveCopyAs(const QString& fileName) {
     Call("сохранение копии", [&] {
+        d->EndEdits();
         TDWriterDocument& doc = d->Document();
         const QString target = QFileInfo(fileName).absoluteFilePath();
         const QString url = ToQ(doc.Model()->getURL());
@@ -503,6 +564,7 @@ void TDWriterWord::CloseActiveDocument() {
     Call("закрытие документа", [&] {
         TDWriterDocument& doc = d->Document();
         const Reference<css::frame::XModel> model = doc.Model();
+        d->EditsLocked = false;
         d->Active.reset();
         std::erase(d->Opened, model);
         if (const Reference<css::util::XCloseable> closeable(model, UNO_QUERY); closeable.is())

@@ -22,8 +22,8 @@ char* argv[] = {name, nullptr};
 
 // The session posts deferred commands to the event loop.
 QCoreApplication& App() {
-    static QCoreApplication app(argc, argv);
-    return app;
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return app ? *app : *QCoreApplication::instance();
 }
 
 class Session : public ::testing::Test {
@@ -50,6 +50,21 @@ public:
     void Analyse(TDWords2Replace&, TDWords2Replace&, TDContextEntries&, const TDRunOptions&,
                  const TDDictionarySet&, TDRunControl&) override {
         throw TDError(QStringLiteral("сбой анализа"));
+    }
+};
+
+// A source whose replacement fails after looking at `failAt` occurrences, as a host that went away would.
+class FailingReplaceSource : public TDFileSource {
+public:
+    int failAt = 2;
+    TDReplaceReport Replace(TDContextEntries& entries,
+                            const std::function<void(int, int)>& progress) override {
+        return TDFileSource::Replace(entries, [&](int done, int total) {
+            if (done == failAt)
+                throw TDError(QStringLiteral("сбой записи"));
+            if (progress)
+                progress(done, total);
+        });
     }
 };
 
@@ -152,6 +167,63 @@ TEST_F(Session, ReplacingAListWithoutPlacesSaysSo) {
         e->SetChID(0); // as read from a list of the five-field form
     EXPECT_THROW(session->Replace(), TDError);
     EXPECT_FALSE(session->DocumentChanged());
+}
+
+// A replacement that fails or is stopped part-way keeps what it wrote: those occurrences are marked as
+// written, the document counts as changed (closing asks to save it), and the message says how far it got.
+TEST_F(Session, AReplacementEndedPartWayKeepsWhatItWrote) {
+    const QString text = QStringLiteral("Еще раз.\nОн пришел.\nЕще два.\nПришел он.\n");
+    auto source = std::make_unique<FailingReplaceSource>();
+    FailingReplaceSource* failing = source.get();
+    TDReviewSession session(std::move(source), &dicts);
+    session.OpenDocument(dir.WriteUtf8(QStringLiteral("doc.txt"), text));
+    session.Analyse(TDRunOptions(), false);
+    session.AgreeWithSuggestions();
+    ASSERT_EQ(session.Entries().Count(), 4);
+    try {
+        session.Replace({}, false);
+        FAIL() << "the failure was not reported";
+    } catch (const TDError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Замена прервана: сбой записи\n\nЗаменено вхождений: 2 из 4; не "
+                                 "заменено: 2."));
+    }
+    EXPECT_TRUE(session.DocumentChanged());
+    int marked = 0;
+    for (const TDContextEntry* e : session.Entries())
+        marked += e->IsYoInDoc() ? 1 : 0;
+    EXPECT_EQ(marked, 2);
+    EXPECT_FALSE(session.Running());
+
+    // A stop request ends it before its next occurrence; what it wrote stays.
+    failing->failAt = -1;
+    bool asked = false;
+    const TDReplaceReport stopped = session.Replace(
+        [&](int, int) {
+            if (!asked)
+                session.RequestStop();
+            asked = true;
+        },
+        false);
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_EQ(stopped.Changed, 0);
+    // Commands wait for a replacement as they wait for an analysis.
+    int ran = 0;
+    session.Replace(
+        [&](int, int) {
+            if (ran == 0) {
+                EXPECT_FALSE(session.WhenIdle([&] { ++ran; }));
+            }
+        },
+        false);
+    EXPECT_EQ(ran, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+    // The command stopped it; the next one writes the rest.
+    session.Replace({}, false);
+    EXPECT_EQ(session.Source().Document()->CommonFile().Lines(),
+              (QStringList{QStringLiteral("Ещё раз."), QStringLiteral("Он пришёл."),
+                           QStringLiteral("Ещё два."), QStringLiteral("Пришёл он.")}));
 }
 
 TEST(OccurrencePlace, EachSourceGivesTheFieldsTheirMeaning) {

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -167,4 +168,99 @@ TEST(Drop, AFileOfUnknownTypeLeavesTheDocumentAndItsReview) {
     EXPECT_EQ(w->Session().Entries().Count(), found);
     EXPECT_EQ(w->windowTitle(), title);
     EXPECT_EQ(w->CommonFile().size(), 3);
+}
+
+namespace {
+
+// Analyses a big document, decides it by its ratings, and sends command from the first events that
+// "Заменить " lets through; then lets the deferred work run.
+void DuringReplacement(Window& w, const QString& document, const std::function<void()>& command, int& found) {
+    ASSERT_TRUE(w->FileOpen(document));
+    w->act_FindAllExecute();
+    found = w->Session().Entries().Count();
+    ASSERT_GT(found, 1000);
+    w->Session().AgreeWithSuggestions();
+    bool sent = false;
+    bool duringReplacement = false;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        sent = true;
+        duringReplacement = w->Session().Running();
+        command();
+    });
+    w->act_ReplaceEExecute();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(duringReplacement);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(w->Session().Running());
+}
+
+} // namespace
+
+// Commands that arrive while "Заменить " writes: each waits for the replacement (which stops at its next
+// occurrence, keeping what it wrote) or is refused; none frees the occurrences under it.
+TEST(DuringReplacement, CommandsWaitForItOrAreRefused) {
+    TestFolder dir;
+    const QString other = dir.WriteUtf8(QStringLiteral("other.txt"), QStringLiteral("Другой текст, еще.\n"));
+    const QString list = dir.Path(QStringLiteral("список.wtr"));
+    {
+        Window w(dir);
+        ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("small.txt"), kText)));
+        w->act_FindAllExecute();
+        w->Session().SaveList(list);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Window&)> command;
+        std::function<void(Window&, int found)> check;
+    };
+    const Case cases[] = {
+        {"Очистить", [](Window& w) { w->act_ListClearExecute(true); },
+         [](Window& w, int) {
+             EXPECT_EQ(w->Session().Entries().Count(), 0);
+         }},
+        {"opening another document", [&](Window& w) { w->FileOpen(other); },
+         [](Window& w, int) {
+             EXPECT_EQ(w->CommonFile(), QStringList{QStringLiteral("Другой текст, еще.")});
+             EXPECT_EQ(w->Session().Entries().Count(), 0);
+         }},
+        {"a document dropped on the window", [&](Window& w) { Drop(w.form.get(), other); },
+         [](Window& w, int) {
+             EXPECT_EQ(w->CommonFile(), QStringList{QStringLiteral("Другой текст, еще.")});
+         }},
+        {"loading a replacement list", [&](Window& w) { w->WTRFileOpen(list); },
+         [](Window& w, int) {
+             EXPECT_LT(w->Session().Entries().Count(), 100);
+         }},
+        {"closing the window", [](Window& w) { w.form->close(); },
+         [](Window& w, int) {
+             EXPECT_FALSE(w.form->isVisible());
+         }},
+        {"F9 and Заменить again (refused)",
+         [](Window& w) {
+             w->act_FindAllExecute();
+             w->act_ReplaceEExecute();
+         },
+         [](Window& w, int found) {
+             EXPECT_EQ(w->Session().Entries().Count(), found);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(dir);
+        w.form->show();
+        w->SetMessageBoxAnswer(QMessageBox::Yes);
+        int found = 0;
+        DuringReplacement(
+            w, dir.WriteUtf8(QStringLiteral("big.txt"), BigText()), [&] { c.command(w); }, found);
+        c.check(w, found);
+        ExpectModelConsistent(w->Session());
+        // Whatever was written before the command counts as a change of the document.
+        if (w->Session().Entries().Count() == found) {
+            int written = 0;
+            for (const TDContextEntry* e : w->Session().Entries())
+                written += e->IsYoInDoc() ? 1 : 0;
+            EXPECT_EQ(w->DocumentChanged(), written > 0);
+        }
+    }
 }

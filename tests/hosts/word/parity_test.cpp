@@ -1,7 +1,10 @@
 // The same text analysed as a file (the plain-text analyser over its lines) and in Word mode (the
 // adapter over the simulated Word) gives the same word forms, levels and decisions.
+#include "core/decisions.h"
 #include "core/word2replace.h"
+#include "hosts/word/wordmode.h"
 #include "hosts/word/wordsimulator.h"
+#include "plaintext/linereplacer.h"
 #include "plaintext/plaintextanalyser.h"
 #include "tests/hosts/word/wordtesting.h"
 
@@ -103,6 +106,59 @@ TEST(ParityOnTheCorpus, FileModeAndWordModeAgree) {
     EXPECT_TRUE(onlyFile.isEmpty()) << onlyFile.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(onlyWord.isEmpty()) << onlyWord.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Forms(b.wordWords), Forms(b.fileWords));
+}
+
+// Where two versions of a text differ, a few words around each difference.
+QStringList Differences(const QString& a, const QString& b) {
+    QStringList out;
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n && out.size() < 20; ++i) {
+        if (a[i] == b[i])
+            continue;
+        out << a.mid(qMax<qsizetype>(0, i - 25), 50) + QStringLiteral("  |  ") +
+                   b.mid(qMax<qsizetype>(0, i - 25), 50);
+        i += 25;
+    }
+    if (a.size() != b.size())
+        out << QStringLiteral("lengths %1 and %2").arg(a.size()).arg(b.size());
+    return out;
+}
+
+// The whole novel, decided by its ratings in both modes: Word mode writes exactly the words that file
+// mode writes, wherever they stand (after «!» and «?», beside the same sentence elsewhere).
+TEST(ParityOnTheCorpus, WordModeWritesTheWordsFileModeWrites) {
+    QFile corpus(QStringLiteral(TARV_SOURCE_DIR "/../shared/corpus/novel.e.txt"));
+    if (!corpus.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the corpus is not beside the project";
+    QStringList paragraphs = QString::fromUtf8(corpus.readAll()).split(QLatin1Char('\n'));
+    if (!paragraphs.isEmpty() && paragraphs.last().isEmpty())
+        paragraphs.removeLast();
+    TDDictionarySet dicts;
+    dicts.LoadDictionaries(QStringLiteral(TARV_SOURCE_DIR "/data/dictionaries"), {}, nullptr);
+    ASSERT_TRUE(dicts.Loaded());
+
+    TDWords2Replace fileWords, fileGroups, wordWords, wordGroups;
+    TDContextEntries fileEntries, wordEntries;
+    FindAllWordsInText(paragraphs, fileWords, fileGroups, fileEntries, true, 3, false, dicts);
+    AgreeWithSuggestions(fileEntries);
+    QStringList lines = paragraphs;
+    TDLineReplacer().Replace(lines, fileEntries);
+
+    auto word = std::make_shared<TDWordSimulator>();
+    word->AddPlainText(QStringLiteral("/tmp/novel.docx"), paragraphs.join(QLatin1Char('\n')), true);
+    TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
+    app.SetDictionaries(&dicts);
+    app.Connect();
+    app.FindAllWordsA(TDWordRunOptions(), wordWords, &wordGroups, wordEntries);
+    AgreeWithSuggestions(wordEntries);
+    const TDWordReplaceResult r = ReplaceInWord(app, wordEntries);
+    EXPECT_EQ(r.Skipped, 0);
+
+    QString inWord = word->ActiveDocument()->Text();
+    inWord.chop(1);
+    const QString inFile = lines.join(QChar(0x000D));
+    EXPECT_NE(inFile, paragraphs.join(QChar(0x000D)));
+    EXPECT_TRUE(inWord == inFile) << Differences(inFile, inWord).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The window's Word steps on the simulated Word: connection, synchronisation, the run, showing an
 // occurrence, the replacement, "Найти снова" and opening a file.
 #include "core/decisions.h"
+#include "core/orderings.h"
 #include "core/word2replace.h"
 #include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
@@ -119,8 +120,10 @@ TEST_F(WordMode, FocusFindsTheOccurrenceAndScrolls) {
     ASSERT_EQ(all.size(), 2);
     const TDContextEntry* e = all[0]->Page() == 1 && all[0]->Column() > 1 ? all[0] : all[1];
     EXPECT_EQ(OccurrenceFindText(*e), S(u"Потом все ушли домой."));
+    // The word itself is selected, at its place.
     ASSERT_TRUE(ShowOccurrenceInWord(app, *e));
-    EXPECT_EQ(Doc().SelectionText(), S(u"Потом все ушли домой."));
+    EXPECT_EQ(Doc().SelectionText(), S(u"все"));
+    EXPECT_EQ(Doc().SelectionStart(), Doc().Text().indexOf(S(u"все")));
     ASSERT_EQ(Doc().Scrolls().size(), 1);
     EXPECT_EQ(Doc().Scrolls()[0].Down, -3);
 
@@ -152,7 +155,13 @@ TEST_F(WordMode, LongSentencesAreFoundBy33CharactersAroundTheWord) {
     ASSERT_EQ(Of(S(u"все")).size(), 1);
     const TDContextEntry* found = Of(S(u"все"))[0];
     ASSERT_TRUE(ShowOccurrenceInWord(app, *found));
-    EXPECT_EQ(Doc().SelectionText(), lead.right(33) + S(u"все") + found->After().left(33));
+    EXPECT_EQ(Doc().SelectionText(), S(u"все"));
+    EXPECT_EQ(Doc().SelectionStart(), lead.size());
+    // Where its place no longer holds it (the text moved), its sentence is looked up, and the word in it.
+    Doc().ReplaceRange(0, 0, S(u"Вставка. "));
+    ASSERT_TRUE(ShowOccurrenceInWord(app, *found));
+    EXPECT_EQ(Doc().SelectionText(), S(u"все"));
+    EXPECT_EQ(Doc().SelectionStart(), lead.size() + 9);
 }
 
 // The decisions of a review, by the word as the document holds it.
@@ -232,6 +241,56 @@ TEST_F(WordMode, RepeatedContextChangesOnlyTheDecidedPlace) {
     }
 }
 
+// Places that the replacement must tell apart although their words and contexts are alike; each case
+// decides its occurrences by their order in the document (cbChecked ticked, cbUnchecked cleared).
+TEST_F(WordMode, ReplacementWritesEachOccurrenceAtItsOwnPlace) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        QList<TDCheckState> decisions; // of the occurrences in document order
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"the same sentence earlier, left as it is, with an empty context before the word",
+         u"Он сказал. Все равно. Она сказала. Все равно.",
+         {cbUnchecked, cbChecked},
+         u"Он сказал. Все равно. Она сказала. Всё равно.\r"},
+        {"the same word again after «!», at the end of its paragraph",
+         u"Ведь я же отдала тебе все мое тело! Еще! Еще!\n\nДругое.",
+         {cbChecked, cbChecked, cbChecked},
+         u"Ведь я же отдала тебе всё мое тело! Ещё! Ещё!\rДругое.\r"},
+        {"a sentence after «!» and one after «?»",
+         u"Уж я не выдам, волк не съест! Пришел от графа зеленый, как девка. Ну? Да я пришел!",
+         {cbChecked, cbChecked, cbChecked},
+         u"Уж я не выдам, волк не съест! Пришёл от графа зелёный, как девка. Ну? Да я пришёл!\r"},
+        {"the second of two equal words in a table cell",
+         u"| еще и еще | он пришел |",
+         {cbUnchecked, cbChecked, cbChecked},
+         u"еще и ещё\aон пришёл\a\r"},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        Open(S(c.text));
+        // A guard: a replacement that went round in circles fails here instead of hanging.
+        word->FailAtFind = 500;
+        Run();
+        entries.Sort(CompareEntriesByPosition);
+        ASSERT_EQ(entries.Count(), c.decisions.size()) << c.name;
+        for (int i = 0; i < entries.Count(); ++i)
+            entries[i]->SetCheckedState(c.decisions[i]);
+        int toWrite = 0;
+        for (const TDContextEntry* e : entries)
+            toWrite += NeedsChange(*e) ? 1 : 0;
+        word->Finds.clear();
+        TDWordReplaceResult r;
+        EXPECT_NO_THROW(r = ReplaceInWord(app, entries)) << c.name;
+        EXPECT_EQ(r.Changed, toWrite) << c.name;
+        EXPECT_EQ(r.Skipped, 0) << c.name;
+        EXPECT_EQ(Doc().Text(), S(c.expected)) << c.name;
+        word->FailAtFind = 0;
+    }
+}
+
 TEST_F(WordMode, OccurrenceNotFoundIsSkipped) {
     Open(S(u"Он пришел домой. Потом ушли."));
     Run();
@@ -273,11 +332,13 @@ TEST_F(WordMode, AnOccurrenceIsWrittenOnlyAtItsOwnPlace) {
     entries.Sort([](const TDContextEntry* a, const TDContextEntry* b) { return a->Line() < b->Line(); });
     Decide({entries[0]}, cbChecked);
     Decide({entries[1]}, cbUnchecked);
-    Doc().ReplaceRange(0, 2, S(u"Вы")); // the first sentence changed since the run
+    // The first sentence changed since the run: its word moved, and the same word at the same column of
+    // the second line was decided otherwise.
+    Doc().ReplaceRange(0, 2, S(u"Вот мы"));
     const TDWordReplaceResult r = ReplaceInWord(app, entries);
     EXPECT_EQ(r.Changed, 0);
     EXPECT_EQ(r.Skipped, 1);
-    EXPECT_EQ(Doc().Text(), S(u"Вы все тут.\rМы все тут.\r"));
+    EXPECT_EQ(Doc().Text(), S(u"Вот мы все тут.\rМы все тут.\r"));
 }
 
 // An occurrence without a place (a list written without them) is written by its context only where

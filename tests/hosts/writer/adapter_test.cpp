@@ -220,7 +220,8 @@ TEST_F(WriterAdapter, ShowingAnOccurrenceMovesWritersSelectionThere) {
         Reference<css::text::XTextViewCursorSupplier>(word->ActiveDocument()->Model()->getCurrentController(),
                                                       UNO_QUERY_THROW)
             ->getViewCursor();
-    EXPECT_EQ(ToQ(view->getString()), S(u"Мы еще раз увидели зеленую елку."));
+    // The word itself, not its sentence.
+    EXPECT_EQ(ToQ(view->getString()), S(u"зеленую"));
 }
 
 TEST_F(WriterAdapter, ChangesMadeInWriterAreReadAgain) {

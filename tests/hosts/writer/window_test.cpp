@@ -9,7 +9,6 @@
 #include "review/writersource.h"
 #include "tests/core/testfiles.h"
 #include "tests/hosts/writer/writertesting.h"
-#include "tests/ui/startup.h"
 #include "ui/candidatetreeview.h"
 #include "ui/mainform.h"
 
@@ -23,14 +22,28 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QFileInfo>
-#include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "core/contextentry.h"
+#include "core/decisions.h"
+#include "core/error.h"
+#include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writeroffice.h"
+#include "review/reviewsession.h"
+#include "tests/ui/startup.h"
+
+#include <com/sun/star/lang/XComponent.hpp>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+
+#include <csignal>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
@@ -118,7 +131,7 @@ TEST(WriterWindow, WholeReviewInWordModeOnADocx) {
     form->act_FindAllExecute();
     ASSERT_GE(form->Entries().Count(), 5) << form->LastMessage().toStdString();
 
-    // Focusing an occurrence moves Writer's selection onto its sentence.
+    // Focusing an occurrence moves Writer's selection onto its word.
     auto* list = form->findChild<TDCandidateTreeView*>(QStringLiteral("vst_Main"));
     ASSERT_NE(list, nullptr);
     QAbstractItemModel* model = list->model();
@@ -135,8 +148,7 @@ TEST(WriterWindow, WholeReviewInWordModeOnADocx) {
     const Reference<css::text::XTextViewCursor> view =
         Reference<css::text::XTextViewCursorSupplier>(opened->getCurrentController(), UNO_QUERY_THROW)
             ->getViewCursor();
-    EXPECT_TRUE(ToQ(view->getString()).contains(QStringLiteral("он ушел")))
-        << ToQ(view->getString()).toStdString();
+    EXPECT_EQ(ToQ(view->getString()), QStringLiteral("ушел"));
 
     // Agree with every suggestion and replace; then save the copy.
     list->selectAll();
@@ -164,6 +176,125 @@ TEST(WriterWindow, WholeReviewInWordModeOnADocx) {
     // The window leaves documents open in the office, as Word would; the test closes its own.
     Reference<css::util::XCloseable>(opened, UNO_QUERY_THROW)->close(true);
 }
+
+// The user's own document, open in the office before the window came: after "Заменить " the window offers
+// "Сохранить как...", as its question on closing says.
+TEST(WriterWindow, SaveAsIsOfferedForTheUsersOwnDocument) {
+    const QString reason = WriterUnavailable();
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    TestFolder dir;
+    const QString doc = dir.Path(QStringLiteral("Своё.odt"));
+    MakeWriterDocument(S(u"Он пришел домой, и еще раз пришел."), doc);
+    const Reference<css::lang::XComponent> users = TestOffice()->Desktop()->loadComponentFromURL(
+        ToOU(QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded)), rtl::OUString("_blank"), 0, {});
+    ASSERT_TRUE(users.is());
+
+    const ScopedEnv pipe("TARV_WRITER_PIPE", TestOfficePipe());
+    qunsetenv(kWordSimulatorVariable);
+    GlobalDictionaries().Clear();
+    TMainForm::Environment env;
+    env.OleServer = osWord;
+    env.SettingsFileName = dir.Path(QStringLiteral("tarv.ini"));
+    env.DictionaryFolder = QStringLiteral(TARV_SOURCE_DIR "/data/dictionaries");
+    auto form = std::make_unique<TMainForm>(env);
+    form->SetMessageBoxAnswer(QMessageBox::Ok);
+    QAction* saveAs = nullptr;
+    for (QAction* a : form->findChildren<QAction*>()) {
+        if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Сохранить как..."))
+            saveAs = a;
+    }
+    ASSERT_NE(saveAs, nullptr);
+    form->act_FindAllExecute();
+    ASSERT_GT(form->Entries().Count(), 0) << form->LastMessage().toStdString();
+    form->Session().AgreeWithSuggestions();
+    form->act_ReplaceEExecute();
+    EXPECT_TRUE(form->DocumentChanged());
+    EXPECT_TRUE(saveAs->isEnabled());
+    form.reset();
+    Reference<css::util::XCloseable>(users, UNO_QUERY_THROW)->close(true);
+}
+
+// The office dies in the middle of "Заменить ": the message says so and how far it got, the lock file the
+// office leaves is named when the document is opened again, and once it is gone the review goes on in a
+// new office and writes every decided occurrence.
+TEST(WriterWindow, AReviewGoesOnAfterTheOfficeDied) {
+    const QString reason = WriterUnavailable();
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    TestFolder dir;
+    const QString doc = dir.Path(QStringLiteral("Повесть.odt"));
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Строка %1: он еще раз пришел домой.\n\n").arg(i);
+    MakeWriterDocument(text, doc);
+    // Every connection starts an office of its own, so that the test can kill it.
+    const TDWordVarApplication::Connector connector = []() -> std::shared_ptr<TDWordOperations> {
+        TDWriterConnectOptions options;
+        options.PipeName = TDOfficeProcess::UniquePipeName(QStringLiteral("tarv_dying"));
+        options.AskRunningOffice = false;
+        TDWriterWordOptions word;
+        word.FollowActiveDocument = false;
+        word.Hidden = true;
+        return std::make_shared<TDWriterWord>(TDWriterOffice::Connect(options), word);
+    };
+    auto owned = std::make_unique<TDWriterSource>(std::make_unique<TDWordVarApplication>(connector));
+    TDWriterSource& source = *owned;
+    ASSERT_TRUE(source.Connect().isEmpty());
+    GlobalDictionaries().Clear();
+    GlobalDictionaries().LoadDictionaries(QStringLiteral(TARV_SOURCE_DIR "/data/dictionaries"), {}, nullptr);
+    TDReviewSession session(std::move(owned));
+    session.OpenDocument(doc);
+    ASSERT_FALSE(session.Analyse(TDRunOptions(), false).Failed);
+    ASSERT_EQ(session.Entries().Count(), 600);
+    session.AgreeWithSuggestions();
+
+    auto* word = dynamic_cast<TDWriterWord*>(&source.App().wa());
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(word->Office().Process(), nullptr);
+    const qint64 office = word->Office().Process()->ProcessId();
+    int calls = 0;
+    QString failure;
+    try {
+        session.Replace(
+            [&](int, int) {
+                if (++calls == 2)
+                    kill(-pid_t(office), SIGKILL);
+            },
+            false);
+    } catch (const TDError& e) {
+        failure = e.Message();
+    }
+    ASSERT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(failure.contains(QStringLiteral("связь с офисом потеряна"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("из 600"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("снова откроет «Повесть.odt»"))) << failure.toStdString();
+
+    // The dead office left its lock beside the document: opening it again names it and says what to do.
+    const QString lock = dir.Path(QStringLiteral(".~lock.Повесть.odt#"));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    try {
+        session.Replace({}, false);
+        ADD_FAILURE() << "the document was opened in spite of the lock";
+    } catch (const TDError& e) {
+        EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(lock))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("закрытый аварийно"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("удалите этот файл"))) << e.Message().toStdString();
+    }
+    QFile::remove(lock);
+    // What the dead office had written went with it: the document opened again gets every one.
+    const TDReplaceReport report = session.Replace({}, false);
+    EXPECT_EQ(report.Changed, 600);
+    int written = 0;
+    for (const TDContextEntry* e : session.Entries())
+        written += e->IsYoInDoc() ? 1 : 0;
+    EXPECT_EQ(written, 600);
+    const QString target = dir.Path(QStringLiteral("Повесть (ё).odt"));
+    source.SaveAs(target);
+    EXPECT_EQ(WriterFileText(target).count(QStringLiteral("ещё раз пришёл")), 300);
+}
+
+} // namespace
 
 // Where a user starts: `tarv Статья.docx`, the start-up choice offers Word mode (LibreOffice Writer)
 // for the .docx and Enter takes it; the window connects to the office, opens the document, F9 analyses
@@ -213,5 +344,3 @@ TEST(WriterWindow, WordModeFromTheStartUpChoiceWithADocxOnTheCommandLine) {
     if (const Reference<css::frame::XModel> model = OpenDocument(opened); model.is())
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
 }
-
-} // namespace
