@@ -32,6 +32,8 @@ const char* const kApplyHelp =
     "  --yo-words            искать и слова, уже написанные с «ё» (где «ё» неуместна, станет «е»)\n"
     "  --threads N           сколько потоков анализируют текст (по умолчанию — до двух)\n"
     "  --encoding utf-8|windows-1251  кодировка результата (по умолчанию — как у исходного)\n"
+    "  --office              документ .docx или .odt открыть в LibreOffice Writer, а не читать самой\n"
+    "                        программой\n"
     "  --dictionaries ПАПКА  папка со словарями\n"
     "\n"
     "Код возврата: 0 — ничего не изменено, 1 — буквы заменены, 2 — ошибка.\n";
@@ -53,6 +55,7 @@ int RunApply(const QStringList& args) {
     parser.AddValue({QStringLiteral("o")}, QStringLiteral("ФАЙЛ"));
     parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
     parser.AddValue({QStringLiteral("encoding")}, QStringLiteral("utf-8|windows-1251"));
+    parser.AddFlag({QStringLiteral("office")});
     if (!parser.Parse(args, QStringLiteral("Не указан файл")))
         return 0;
     const QString file = parser.File();
@@ -67,9 +70,9 @@ int RunApply(const QStringList& args) {
     const bool fromStdin = file == QLatin1String("-");
     const QString ext = fromStdin ? QStringLiteral(".txt") : ExtractFileExt(QFileInfo(file).fileName());
     if (output.isEmpty()) {
+        const TDSaveName saveName = DefaultSaveName(QFileInfo(file).fileName());
         output = fromStdin ? QStringLiteral("-")
-                           : QFileInfo(file).absoluteDir().filePath(
-                                 DefaultSaveName(QFileInfo(file).fileName()).Name + ext);
+                           : QFileInfo(file).absoluteDir().filePath(saveName.Name + saveName.Ext);
     }
     const bool toStdout = output == QLatin1String("-");
     if (!fromStdin && !toStdout && QFileInfo(output).exists() &&
@@ -81,8 +84,12 @@ int RunApply(const QStringList& args) {
         RefuseOutputThatIsStdin(output);
 
     LoadDictionariesFrom(dictFolder);
-    std::unique_ptr<TDDocumentSource> owned = LoadSource(file);
+    std::unique_ptr<TDDocumentSource> owned = LoadSource(file, parser.IsSet(QStringLiteral("office")));
     TDDocumentSource& source = *owned;
+    if (encodingGiven && source.Document() && source.Document()->PackageKind() != TDPackageKind::None)
+        throw TDError(
+            QStringLiteral("Документ %1 записывается в своих кодировках: --encoding к нему не относится")
+                .arg(QDir::toNativeSeparators(file)));
     if (!source.Document() && (toStdout || encodingGiven))
         throw TDError(
             QStringLiteral("Документ %1 записывается только в файл своего типа: -o - и --encoding к нему "
