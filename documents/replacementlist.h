@@ -15,7 +15,8 @@ class TDWords2Replace;
 // (kind 1 unambiguous, 2 otherwise) followed by count records of five lines: "TextYo|CheckedState|
 // IsYoInDoc|Visible|ReplaceLevel|Line|ChID|TextYoPure", then BeforeShort, AfterShort, Before and
 // After, escaped. The last three fields place the occurrence in the document it was found in, so that a
-// review saved in file mode can be replaced after the same document is opened again; readers that know
+// review saved in file mode can be replaced after the same document is opened again (in an office document
+// or e-book, Line counts the paragraphs of its text parts in reading order); readers that know
 // only the first five fields ignore them, and lists without them load with no place (ChID 0).
 
 // Splits a line into columns at delimiter. Every delimiter ends a column (two neighbours give an

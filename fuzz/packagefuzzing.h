@@ -22,8 +22,8 @@ inline QByteArray MakeZip(const QList<QPair<QString, QByteArray>>& entries) {
     zip_source_keep(target);
     zip_t* zip = zip_open_from_source(target, ZIP_TRUNCATE, &error);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        zip_source_t* data = zip_source_buffer(zip, entries[i].second.constData(),
-                                               zip_uint64_t(entries[i].second.size()), 0);
+        zip_source_t* data =
+            zip_source_buffer(zip, entries[i].second.constData(), zip_uint64_t(entries[i].second.size()), 0);
         const zip_int64_t index = zip_file_add(zip, entries[i].first.toUtf8().constData(), data, 0);
         zip_set_file_compression(zip, zip_uint64_t(index), i == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     }
