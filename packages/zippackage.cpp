@@ -240,13 +240,16 @@ QByteArray TDZipPackage::Write(const QHash<QString, QByteArray>& replaced) const
         QByteArray bytes = replaced.value(e.Name);
         if (!replaced.contains(e.Name)) {
             zip_file_t* file = zip_fopen_index(src, zip_uint64_t(mimetype), 0);
-            char buffer[256];
-            const zip_int64_t n = file ? zip_fread(file, buffer, sizeof buffer) : -1;
-            if (file)
-                zip_fclose(file);
-            if (n < 0)
+            if (!file)
                 fail(e.Name);
-            bytes = QByteArray(buffer, qsizetype(n));
+            char buffer[4096];
+            zip_int64_t n = 0;
+            // A type is a line of text; a "mimetype" of more than 64 KiB is no type.
+            while (bytes.size() <= 65536 && (n = zip_fread(file, buffer, sizeof buffer)) > 0)
+                bytes.append(buffer, qsizetype(n));
+            zip_fclose(file);
+            if (n < 0 || bytes.size() > 65536)
+                fail(e.Name);
         }
         keepDetails(mimetype, addBuffer(e, bytes, ZIP_CM_STORE));
     }
