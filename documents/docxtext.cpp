@@ -134,11 +134,14 @@ private:
         return !type.isEmpty() && type != QLatin1String("normal");
     }
 
+    // The character of a symbol; a letter written as a symbol has no place in text to write another
+    // letter into, so it stands as an object and never becomes part of a word.
     static QChar Symbol(const TDXmlTag& tag) {
         bool ok = false;
         const uint code = tag.Attribute(tag.Namespace(), u"char").toUInt(&ok, 16);
-        return ok && code >= 0x20 && code <= 0xFFFF && !QChar::isSurrogate(code) ? QChar(char16_t(code))
-                                                                                 : QChar(0xFFFC);
+        if (!ok || code < 0x20 || code > 0xFFFF || QChar::isSurrogate(code) || QChar::isLetter(code))
+            return QChar(0xFFFC);
+        return QChar(char16_t(code));
     }
 
     TDPackageDocument& fDoc;
