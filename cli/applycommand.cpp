@@ -39,6 +39,8 @@ const char* const kApplyHelp =
     "  --all-text            и в сносках (Word, ODF), и в таблицах и сносках (InDesign, InCopy)\n"
     "  --threads N           сколько потоков анализируют текст (по умолчанию — до двух)\n"
     "  --encoding utf-8|windows-1251  кодировка результата (по умолчанию — как у исходного)\n"
+    "  --office              документ .docx или .odt открыть в LibreOffice Writer, а не читать самой\n"
+    "                        программой\n"
     "  --dictionaries ПАПКА  папка со словарями\n"
     "\n"
     "Код возврата: 0 — ничего не изменено, 1 — буквы заменены, 2 — ошибка.\n";
@@ -61,6 +63,7 @@ int RunApply(const QStringList& args) {
     parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
     parser.AddValue({QStringLiteral("encoding")}, QStringLiteral("utf-8|windows-1251"));
     parser.AddValue({QStringLiteral("list")}, QStringLiteral("ФАЙЛ"));
+    parser.AddFlag({QStringLiteral("office")});
     if (!parser.Parse(args, QStringLiteral("Не указан файл")))
         return 0;
     const QString file = parser.File();
@@ -91,9 +94,9 @@ int RunApply(const QStringList& args) {
     const bool fromStdin = file == QLatin1String("-");
     const QString ext = fromStdin ? QStringLiteral(".txt") : ExtractFileExt(QFileInfo(file).fileName());
     if (output.isEmpty()) {
+        const TDSaveName saveName = DefaultSaveName(QFileInfo(file).fileName());
         output = fromStdin ? QStringLiteral("-")
-                           : QFileInfo(file).absoluteDir().filePath(
-                                 DefaultSaveName(QFileInfo(file).fileName()).Name + ext);
+                           : QFileInfo(file).absoluteDir().filePath(saveName.Name + saveName.Ext);
     }
     const bool toStdout = output == QLatin1String("-");
     if (!fromStdin && !toStdout && QFileInfo(output).exists() &&
@@ -109,8 +112,12 @@ int RunApply(const QStringList& args) {
     // A list needs no dictionaries: its occurrences are decided already.
     if (!fromList)
         LoadDictionariesFrom(dictFolder);
-    std::unique_ptr<TDDocumentSource> owned = LoadSource(file);
+    std::unique_ptr<TDDocumentSource> owned = LoadSource(file, parser.IsSet(QStringLiteral("office")));
     TDDocumentSource& source = *owned;
+    if (encodingGiven && source.Document() && source.Document()->PackageKind() != TDPackageKind::None)
+        throw TDError(
+            QStringLiteral("Документ %1 записывается в своих кодировках: --encoding к нему не относится")
+                .arg(QDir::toNativeSeparators(file)));
     if (!source.Document() && (toStdout || encodingGiven))
         throw TDError(
             QStringLiteral("Документ %1 записывается только в файл своего типа: -o - и --encoding к нему "

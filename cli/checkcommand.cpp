@@ -25,6 +25,7 @@ int RunCheck(const QStringList& args) {
     parser.AddFlag({QStringLiteral("q"), QStringLiteral("quiet")});
     parser.AddValue({QStringLiteral("save-list")}, QStringLiteral("ФАЙЛ"));
     parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
+    parser.AddFlag({QStringLiteral("office")});
     if (!parser.Parse(args, QStringLiteral("Не указан файл")))
         return 0;
     const TDRunOptions options = parser.RunOptions();
@@ -42,7 +43,8 @@ int RunCheck(const QStringList& args) {
     timer.start();
     LoadDictionariesFrom(parser.Value(QStringLiteral("dictionaries")));
 
-    std::unique_ptr<TDDocumentSource> owned = LoadSource(parser.File());
+    std::unique_ptr<TDDocumentSource> owned =
+        LoadSource(parser.File(), parser.IsSet(QStringLiteral("office")));
     const TDDocumentSource& source = *owned;
     const qsizetype lineCount = owned->Document() ? owned->Document()->CommonFile().Count() : 0;
     TDReviewSession session(std::move(owned));
@@ -77,8 +79,11 @@ int RunCheck(const QStringList& args) {
             const auto [story, line, position] = key(e);
             // Stories and pages: "story.paragraph:character", "page.line:column"; lines: "line:position".
             const TDOccurrencePlace place = source.PlaceOf(*e);
+            // A paragraph of an office document or e-book: "part:paragraph:position".
+            const auto* part = std::get_if<TDPartPlace>(&place);
             const QString where =
-                std::holds_alternative<TDStoryPlace>(place) || std::holds_alternative<TDPagePlace>(place)
+                part ? QStringLiteral("%1:%2:%3").arg(part->Part).arg(part->Paragraph).arg(part->Position)
+                : std::holds_alternative<TDStoryPlace>(place) || std::holds_alternative<TDPagePlace>(place)
                     ? QStringLiteral("%1.%2:%3").arg(story + 1).arg(line).arg(position)
                     : QStringLiteral("%1:%2").arg(line + 1).arg(position);
             out += QStringLiteral("%1  %2 → %3  %4  %5  …%6[%7]%8…\n")

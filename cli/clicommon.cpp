@@ -191,6 +191,8 @@ void LoadDocument(const QString& name, TDDocument& document) {
     try {
         if (name == QLatin1String("-")) {
             document.LoadBytes(ReadInput(name), ftTXT, shown);
+        } else if (PackageKindOfName(name) != TDPackageKind::None) {
+            document.FileOpen(name);
         } else {
             const TDFileType type = FileTypeOfName(name);
             document.FileOpenAs(name, type == ftNone ? ftTXT : type);
@@ -210,9 +212,11 @@ void LoadDocument(const QString& name, TDDocument& document) {
         PrintErr(QStringLiteral("tarv-cli: ") + document.Note());
 }
 
-std::unique_ptr<TDDocumentSource> LoadSource(const QString& name) {
-    // Word and ODF documents open in LibreOffice Writer, which writes their letters itself.
-    if (name != QLatin1String("-") && TDWriterSource::OpensFileType(name))
+std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice) {
+    // A binary Word document (.doc) opens in LibreOffice Writer, which writes its letters itself; so do
+    // .docx and .odt when the office is asked for. Otherwise they are read as packages, like .epub.
+    const bool binaryWord = QFileInfo(name).suffix().toLower() == QLatin1String("doc");
+    if (name != QLatin1String("-") && TDWriterSource::OpensFileType(name) && (binaryWord || throughOffice))
         return TDWriterSource::OpenDocument(name);
     const TDOleServer host = name == QLatin1String("-") ? osNone : TDStoryFileHost::ServerOf(name);
     if (host != osNone) {

@@ -49,13 +49,14 @@ qsizetype MaxOccurrences();
 qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter);
 
 // Loads the document a command works on: "-" reads standard input as plain text; a file of a known
-// type (fb2, htm/html, xml, txt, rtf) loads by its type, any other file as plain text. A note of the
+// type (fb2, htm/html, xml, txt, rtf; docx, odt, epub, fb2.zip) loads by its type, any other file as
+// plain text. A note of the
 // load (an XML declaration that names another encoding than the bytes are in) goes to standard error.
 // A document with more candidate words than MaxOccurrences, or too big for memory, is refused with a
 // TDError naming it. Call after LoadDictionariesFrom.
 void LoadDocument(const QString& name, TDDocument& document);
 
-// The source of the document a command works on: a .docx, .doc or .odt file opens in LibreOffice Writer
-// (Word mode), an IDML package or ICML file into the story host (InDesign and InCopy modes); everything
-// else loads as LoadDocument does.
-std::unique_ptr<TDDocumentSource> LoadSource(const QString& name);
+// The source of the document a command works on: a .doc file (and with throughOffice a .docx or .odt)
+// opens in LibreOffice Writer (Word mode), an IDML package or ICML file into the story host (InDesign and
+// InCopy modes); everything else, .docx, .odt, .epub and .fb2.zip among it, loads as LoadDocument does.
+std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice = false);

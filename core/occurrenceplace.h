@@ -2,6 +2,8 @@
 
 #include "core/types.h"
 
+#include <QString>
+
 #include <variant>
 
 class TDContextEntry;
@@ -30,8 +32,17 @@ struct TDStoryPlace {
     bool operator==(const TDStoryPlace&) const = default;
 };
 
+// A place in an office document or e-book read as a package: the text part ("word/document.xml"), the
+// 1-based paragraph in it and the 1-based position of the word in that paragraph.
+struct TDPartPlace {
+    QString Part;
+    int Paragraph = 0;
+    int Position = 0;
+    bool operator==(const TDPartPlace&) const = default;
+};
+
 // Where an occurrence stands; empty when it does not know (a list read without places).
-using TDOccurrencePlace = std::variant<std::monostate, TDLinePlace, TDPagePlace, TDStoryPlace>;
+using TDOccurrencePlace = std::variant<std::monostate, TDLinePlace, TDPagePlace, TDStoryPlace, TDPartPlace>;
 
 // The place of an occurrence found in a document of the given source. The occurrence keeps the
 // fields that replacement lists store (Line, ChID, IDID, StoryID, Page, Column); this gives them

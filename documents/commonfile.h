@@ -29,6 +29,9 @@ public:
     const QStringList& Lines() const { return fLines; }
     // Number of lines.
     qsizetype Count() const { return fLines.size(); }
+    // The text the lines were read from, line breaks included, with every letter SetChar wrote; empty
+    // when the lines are strings of their own (SetLines).
+    const QString& Text() const { return fText; }
     // The encoding the lines were read with; windows-1251 for a list that was never read.
     TDListEncoding Encoding() const { return fEncoding; }
 

@@ -1,14 +1,17 @@
 #include "documents/document.h"
 
 #include "core/error.h"
+#include "core/textfile.h"
 #include "documents/encodingdetection.h"
 #include "documents/filetypes.h"
 #include "documents/hugepages.h"
+#include "packages/zippackage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 namespace {
 
@@ -122,11 +125,11 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
 TDDocument::TDDocument() = default;
 TDDocument::~TDDocument() = default;
 
-void TDDocument::FileOpen(const QString& AFileName, const TDLoadProgress& progress) {
-    FileOpenAs(AFileName, FileTypeOfName(AFileName), progress);
-}
+namespace {
 
-void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDLoadProgress& progress) {
+// The whole file, read straight into one buffer of its size (huge pages asked for), in steps for the
+// progress bar. Throws TDError with the text to show.
+QByteArray ReadDocumentFile(const QString& AFileName, const TDLoadProgress& progress) {
     const QFileInfo info(AFileName);
     if (info.isDir())
         throw TDError(
@@ -137,8 +140,8 @@ void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDL
     const qint64 total = info.size();
     const QString tooLarge =
         QStringLiteral("Файл «%1» слишком велик (%2 МБ): открываются файлы не больше %3 МБ.");
-    if (total > kMaxFileSize)
-        throw TDError(tooLarge.arg(shown).arg(total >> 20).arg(kMaxFileSize >> 20));
+    if (total > TDDocument::kMaxFileSize)
+        throw TDError(tooLarge.arg(shown).arg(total >> 20).arg(TDDocument::kMaxFileSize >> 20));
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw TDError(QStringLiteral("Не удаётся открыть файл «%1»: %2").arg(shown, file.errorString()));
@@ -164,8 +167,8 @@ void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDL
         if (got <= 0)
             break;
         bytes.append(more, got);
-        if (bytes.size() > kMaxFileSize)
-            throw TDError(tooLarge.arg(shown).arg(bytes.size() >> 20).arg(kMaxFileSize >> 20));
+        if (bytes.size() > TDDocument::kMaxFileSize)
+            throw TDError(tooLarge.arg(shown).arg(bytes.size() >> 20).arg(TDDocument::kMaxFileSize >> 20));
         if (progress)
             progress(bytes.size(), qint64(bytes.size()));
     }
@@ -173,11 +176,31 @@ void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDL
         throw TDError(QStringLiteral("Не удаётся прочитать файл «%1»: %2").arg(shown, file.errorString()));
     if (progress)
         progress(bytes.size(), qMax(total, qint64(bytes.size())));
-    LoadBytes(std::move(bytes), type, AFileName);
-    QString folder = info.absolutePath();
+    return bytes;
+}
+
+QString FolderWithSlash(const QString& fileName) {
+    QString folder = QFileInfo(fileName).absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    fLastFolderOpened = folder;
+    return folder;
+}
+
+} // namespace
+
+void TDDocument::FileOpen(const QString& AFileName, const TDLoadProgress& progress) {
+    const TDPackageKind kind = PackageKindOfName(AFileName);
+    if (kind == TDPackageKind::None) {
+        FileOpenAs(AFileName, FileTypeOfName(AFileName), progress);
+        return;
+    }
+    LoadPackageBytes(ReadDocumentFile(AFileName, progress), kind, AFileName);
+    fLastFolderOpened = FolderWithSlash(AFileName);
+}
+
+void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDLoadProgress& progress) {
+    LoadBytes(ReadDocumentFile(AFileName, progress), type, AFileName);
+    fLastFolderOpened = FolderWithSlash(AFileName);
 }
 
 void TDDocument::LoadBytes(QByteArray bytes, TDFileType type, const QString& shownName) {
@@ -217,7 +240,122 @@ void TDDocument::LoadBytes(QByteArray bytes, TDFileType type, const QString& sho
     fFileEncoding = loaded.FileEncoding;
     fCommonFile = std::move(loaded.CommonFile);
     fRtfDocument = std::move(loaded.Rtf);
+    fPackageKind = TDPackageKind::None;
+    fPackage.reset();
+    fZip.reset();
+    fZipEntry.clear();
+    fZipEntryBytes.clear();
     fNote = loaded.Note;
+}
+
+void TDDocument::LoadPackageBytes(QByteArray bytes, TDPackageKind kind, const QString& shownName) {
+    const QString shown = Shown(shownName);
+    if (bytes.size() > kMaxFileSize)
+        throw TDError(QStringLiteral("Файл «%1» слишком велик (%2 МБ): открываются файлы не больше %3 МБ.")
+                          .arg(shown)
+                          .arg(bytes.size() >> 20)
+                          .arg(kMaxFileSize >> 20));
+    // Everything is read into fresh objects first, so a failure leaves the open document as it was.
+    TDLoaded loaded;
+    std::unique_ptr<TDPackageDocument> package;
+    std::shared_ptr<TDZipPackage> zip;
+    QString entry;
+    QByteArray entryBytes;
+    TDFileType type = ftNone;
+    if (kind == TDPackageKind::Fb2Zip) {
+        const QString failed = QStringLiteral("Архив «%1» не открыт. %2");
+        try {
+            TDZipPackage::Limits limits;
+            limits.MaxEntryBytes = kMaxFileSize;
+            limits.MaxTotalBytes = kMaxFileSize;
+            zip = TDZipPackage::Open(std::move(bytes), shown, limits);
+            for (const TDZipPackage::Entry& e : zip->Entries()) {
+                if (!e.IsFolder && e.Name.endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive)) {
+                    entry = e.Name;
+                    break;
+                }
+            }
+            if (entry.isEmpty())
+                throw TDError(QStringLiteral("В нём нет файла книги FB2 (*.fb2)."));
+            entryBytes = zip->Read(entry);
+        } catch (const TDError& e) {
+            throw TDError(failed.arg(shown, e.Message()));
+        }
+        LoadText(entryBytes, ftFB2, shown + QLatin1Char('/') + entry, loaded);
+        type = ftFB2;
+    } else {
+        package = TDPackageDocument::Load(std::move(bytes), kind, shownName);
+        loaded.CommonFile.SetLines(package->Lines(), leUtf8);
+        loaded.FileEncoding = feUTF8;
+    }
+    fFileName = shownName;
+    fFileTypeOpened = type;
+    fFileEncoding = loaded.FileEncoding;
+    fCommonFile = std::move(loaded.CommonFile);
+    fRtfDocument.reset();
+    fPackageKind = kind;
+    fPackage = std::move(package);
+    fZip = std::move(zip);
+    fZipEntry = entry;
+    fZipEntryBytes = entryBytes;
+    fNote = loaded.Note;
+}
+
+namespace {
+
+QByteArray Encoded(const QString& text, TDListEncoding encoding, bool* ok) {
+    switch (encoding) {
+    case leUtf8: {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        const QByteArray bytes = encoder.encode(text);
+        *ok = !encoder.hasError();
+        return bytes;
+    }
+    case leUtf16LE:
+    case leUtf16BE: {
+        QStringEncoder encoder(encoding == leUtf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        const QByteArray bytes = encoder.encode(text);
+        *ok = !encoder.hasError();
+        return bytes;
+    }
+    case leWindows1251:
+        break;
+    }
+    qsizetype bad = -1;
+    const QByteArray bytes = EncodeWindows1251(text, &bad);
+    *ok = bad < 0;
+    return bytes;
+}
+
+} // namespace
+
+QByteArray TDDocument::PackageBytes() const {
+    if (fPackage)
+        return fPackage->ToBytes();
+    if (!fZip)
+        throw TDError(QStringLiteral("Документ «%1» не из пакета.").arg(Shown(fFileName)));
+    // The FB2 file as read, with the letters the replacement wrote: its text is decoded once more as it
+    // was loaded, and only a text that encodes back to the same bytes is written, so nothing else moves.
+    const QString& now = fCommonFile.Text();
+    TDCommonFile original;
+    if (fCommonFile.Encoding() == leUtf8)
+        original.ReadAsUtf8(fZipEntryBytes);
+    else
+        original.ReadAsWindows1251(fZipEntryBytes);
+    const QString& was = original.Text();
+    bool ok = original.Encoding() == fCommonFile.Encoding() && was.size() == now.size();
+    QByteArray wasBytes = ok ? Encoded(was, fCommonFile.Encoding(), &ok) : QByteArray();
+    const qsizetype prefix = fZipEntryBytes.size() - wasBytes.size();
+    ok = ok && prefix >= 0 && prefix <= 6 && QByteArrayView(fZipEntryBytes).sliced(prefix) == wasBytes;
+    QByteArray bytes =
+        ok ? fZipEntryBytes.left(prefix) + Encoded(now, fCommonFile.Encoding(), &ok) : QByteArray();
+    if (!ok || bytes.size() != fZipEntryBytes.size())
+        throw TDError(QStringLiteral("Буквы нельзя записать в «%1» так, чтобы остальной текст не изменился. "
+                                     "Файл не записан.")
+                          .arg(fZipEntry));
+    QHash<QString, QByteArray> changed;
+    changed.insert(fZipEntry, bytes);
+    return fZip->Write(changed);
 }
 
 void TDDocument::Clear() {
@@ -226,5 +364,10 @@ void TDDocument::Clear() {
     fFileTypeOpened = ftNone;
     fFileEncoding = feNone;
     fRtfDocument.reset();
+    fPackageKind = TDPackageKind::None;
+    fPackage.reset();
+    fZip.reset();
+    fZipEntry.clear();
+    fZipEntryBytes.clear();
     fNote.clear();
 }

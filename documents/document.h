@@ -2,6 +2,7 @@
 
 #include "core/types.h"
 #include "documents/commonfile.h"
+#include "documents/packagedocument.h"
 #include "documents/rtfdocument.h"
 
 #include <QByteArray>
@@ -15,6 +16,8 @@ using TDLoadProgress = std::function<void(qint64 done, qint64 total)>;
 
 // The document of file mode: the line list with the type and encoding it was loaded with, and for an
 // RTF document the RTF source that replacements patch. No widgets: the main window and tarv-cli share it.
+class TDZipPackage;
+
 class TDDocument {
 public:
     // The largest file that is opened. Loading, analysing and saving hold the text several times over
@@ -27,8 +30,9 @@ public:
     TDDocument(const TDDocument&) = delete;
     TDDocument& operator=(const TDDocument&) = delete;
 
-    // Opens a document file of the type its name gives (FileTypeOfName). A name of no known type
-    // loads nothing: the line list is empty. Throws TDError with the text to show when the file is
+    // Opens a document file of the type its name gives: a package (PackageKindOfName: .docx, .odt,
+    // .epub, .fb2.zip) or a file of FileTypeOfName. A name of no known type loads nothing: the line list
+    // is empty. Throws TDError with the text to show when the file is
     // missing ("Файл … не найден."), a folder, unreadable, too large, not text, or broken; the document then
     // stays as it was.
     void FileOpen(const QString& AFileName, const TDLoadProgress& progress = {});
@@ -37,6 +41,9 @@ public:
     // Loads the bytes of a document of the given type, as if read from a file named shownName (the
     // name goes into messages and is kept as FileName). Throws TDError as FileOpen does.
     void LoadBytes(QByteArray bytes, TDFileType type, const QString& shownName);
+    // Loads the bytes of a package of the given kind (docx, odt, epub: their paragraphs become the lines;
+    // fb2.zip: the FB2 file inside is loaded as an FB2 file). Throws TDError as FileOpen does.
+    void LoadPackageBytes(QByteArray bytes, TDPackageKind kind, const QString& shownName);
     // Forgets the document.
     void Clear();
 
@@ -53,6 +60,14 @@ public:
     const QString& LastFolderOpened() const { return fLastFolderOpened; }
     // The RTF document, when the document is RTF; null otherwise.
     TDRtfDocument* RtfDocument() const { return fRtfDocument.get(); }
+    // The kind of package the document came in; TDPackageKind::None for a plain file.
+    TDPackageKind PackageKind() const { return fPackageKind; }
+    // The office document or e-book (docx, odt, epub) whose paragraphs the lines are; null otherwise.
+    TDPackageDocument* Package() const { return fPackage.get(); }
+    // A package document (PackageKind() not None) as a new package with the changed letters: every
+    // other entry, and every other byte of the text, as it was read. Throws TDError when it cannot be
+    // made.
+    QByteArray PackageBytes() const;
     // A note for the user when the load went against what the file says of itself (an XML
     // declaration that names another encoding than the bytes are in); empty otherwise.
     const QString& Note() const { return fNote; }
@@ -64,5 +79,10 @@ private:
     TDFileEncoding fFileEncoding = feNone;
     QString fLastFolderOpened;
     std::unique_ptr<TDRtfDocument> fRtfDocument;
+    TDPackageKind fPackageKind = TDPackageKind::None;
+    std::unique_ptr<TDPackageDocument> fPackage;
+    std::shared_ptr<TDZipPackage> fZip; // the archive of a zipped FB2
+    QString fZipEntry;                  // the FB2 file in it
+    QByteArray fZipEntryBytes;          // as read
     QString fNote;
 };

@@ -101,8 +101,8 @@ QString UnencodableText(qsizetype line, const QString& text, qsizetype pos) {
 // What a save writes, worked out before anything is written: the lines and how they are encoded, or
 // for an RTF document its whole source.
 struct TDPreparedSave {
-    bool Rtf = false;
-    QByteArray RtfBytes;
+    bool Whole = false; // an RTF source or a package, written as it stands
+    QByteArray WholeBytes;
     QStringList Lines; // the document's lines (views shared with it), the declaration changed
     TDListEncoding Encoding = leUtf8;
     bool Markup = false;
@@ -196,8 +196,8 @@ private:
 };
 
 void WritePrepared(const TDPreparedSave& save, const TDByteWriter& write) {
-    if (save.Rtf) {
-        write(save.RtfBytes);
+    if (save.Whole) {
+        write(save.WholeBytes);
         return;
     }
     TDLineEncoder encoder(save.Encoding, write);
@@ -270,12 +270,18 @@ namespace {
 // Works out what a save writes and refuses, before anything is written, a save that cannot be made.
 TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
     TDPreparedSave save;
+    if (document.PackageKind() != TDPackageKind::None) {
+        // A package keeps its own form and encodings: only the letters differ.
+        save.Whole = true;
+        save.WholeBytes = document.PackageBytes();
+        return save;
+    }
     if (document.FileTypeOpened() == ftRTF && document.RtfDocument()) {
         // The line list follows the dashes, so that what is shown is what was written.
         if (document.RtfDocument()->ApplyDashRule() > 0)
             document.CommonFile().SetLines(document.RtfDocument()->Lines(), document.CommonFile().Encoding());
-        save.Rtf = true;
-        save.RtfBytes = document.RtfDocument()->ToBytes();
+        save.Whole = true;
+        save.WholeBytes = document.RtfDocument()->ToBytes();
         return save;
     }
     if (plan.Write == swNothing)
@@ -369,8 +375,8 @@ void WriteDocumentBytes(TDDocument& document, const TDSavePlan& plan, const TDBy
 
 QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     const TDPreparedSave save = PrepareSave(document, plan);
-    if (save.Rtf)
-        return save.RtfBytes;
+    if (save.Whole)
+        return save.WholeBytes;
     QByteArray out;
     qsizetype size = 0;
     for (const QString& line : save.Lines)
@@ -402,6 +408,9 @@ QString SaveFileName(const QString& chosenName, const QString& ext) {
     // Only a short run of Latin letters and digits after the last dot is an extension: in
     // "Т. Манн. Будденброки (ё)" the text after the dot is part of the name and must stay.
     static const QRegularExpression extension(QStringLiteral("^\\.[A-Za-z0-9_*-]{1,8}$"));
+    // A name that already ends in a two-part extension (".fb2.zip") keeps it.
+    if (ext.count(QLatin1Char('.')) > 1 && chosenName.endsWith(ext, Qt::CaseInsensitive))
+        return chosenName;
     const QString current = ExtractFileExt(chosenName);
     return extension.match(current).hasMatch() ? ChangeFileExt(chosenName, ext) : chosenName + ext;
 }

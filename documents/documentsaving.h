@@ -51,7 +51,8 @@ TDSavePlan NewStyleSavePlan(TDFileEncoding document, TDFileEncoding save, int ty
 TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int filterIndex);
 
 // The bytes a save writes: the lines, each followed by CR LF, encoded as the plan says; for an RTF
-// document its RTF source after the dash rule (every " - " becomes " — "), whatever the plan. Text
+// document its RTF source after the dash rule (every " - " becomes " — "), and for a package (docx, odt,
+// epub, fb2.zip) the package with its changed letters (TDDocument::PackageBytes), whatever the plan. Text
 // that windows-1251 cannot hold is written as numeric character references (&#NNNN;) in FB2, XML and
 // HTML; in plain text it is refused with a TDError naming the character and its line. A plan that
 // writes nothing throws a TDError saying so.

@@ -12,12 +12,16 @@ int TDFileReplacer::Replace(TDDocument& document, TDContextEntries& entries) {
     fSkipped = 0;
     entries.Sort(CompareEntriesByPosition);
     TDRtfDocument* rtf = document.RtfDocument();
+    TDPackageDocument* package = document.Package();
     TDLineReplacer replacer;
     replacer.OnProgress = OnProgress;
     replacer.OnLetter = [&](const TDContextEntry&, int line, qsizetype pos, QChar letter) {
         // The line list of an RTF document is its paragraphs, so the same place is patched there.
         if (rtf)
             rtf->SetChar(line, pos, letter);
+        // The lines of an office document or e-book are its paragraphs: the letter goes into its part.
+        if (package)
+            package->SetChar(line, pos, letter);
         ++fLettersWritten;
     };
     // The letters are patched in place: ё and е have the same length, so nothing moves.

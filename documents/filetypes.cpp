@@ -70,6 +70,10 @@ TDSaveName DefaultSaveName(const QString& caption) {
     const qsizetype slash =
         qMax(caption.lastIndexOf(QLatin1Char('/')), caption.lastIndexOf(QLatin1Char('\\')));
     const QString namePart = caption.mid(slash + 1);
-    const QString ext = ExtractFileExt(namePart);
+    // A zipped FB2 keeps both of its endings: «Книга (ё).fb2.zip».
+    const QString ext =
+        namePart.endsWith(QLatin1String(".fb2.zip"), Qt::CaseInsensitive) && namePart.size() > 8
+            ? namePart.right(8)
+            : ExtractFileExt(namePart);
     return {namePart.left(namePart.size() - ext.size()) + QStringLiteral(" (ё)"), ext};
 }

@@ -25,7 +25,8 @@ QString ExtractFileExt(const QString& fileName);
 QString ChangeFileExt(const QString& fileName, const QString& ext);
 
 // The default name of a save: the name part of the caption (in file mode the opened file's full name)
-// without folder and extension, followed by " (ё)"; and the caption's extension with its dot.
+// without folder and extension, followed by " (ё)"; and the caption's extension with its dot (".fb2.zip"
+// counts as one).
 struct TDSaveName {
     QString Name; // "Роман (ё)" for "/книги/Роман.fb2"
     QString Ext;  // ".fb2"

@@ -20,6 +20,7 @@ class TDWords2Replace;
 // the character index (InDesign, InCopy). Readers that know only the first five or eight fields ignore
 // the rest; a list of five fields loads with no place (ChID 0), one of eight without page, column and
 // story (StoryID -1).
+// In an office document or e-book, Line counts the paragraphs of its text parts in reading order.
 
 // Splits a line into columns at delimiter. Every delimiter ends a column (two neighbours give an
 // empty column, a trailing one an empty last column); nothing is trimmed. A double quote switches a

@@ -12,7 +12,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_dictimage fuzz_rules fuzz_settings)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_dictimage fuzz_rules fuzz_settings
+                                     fuzz_docx fuzz_odt fuzz_epub fuzz_fb2zip)
 
 "$root/scripts/install-deps.sh"
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -63,6 +64,15 @@ for f in "$root"/tests/data/rules/*.txt "$root"/data/dictionaries/словарь
   { head -c 8192 "$f"; printf '\0'; cat "$sample"; } >"$seeds/fuzz_rules/$((n++))"
 done
 cp "$root"/fuzz/seeds/replacementlist/* "$seeds/fuzz_replacementlist/"
+# The packages: their main text parts, and the FB2 samples for the zipped FB2.
+for t in docx odt epub; do
+  mkdir -p "$seeds/fuzz_$t"
+  cp "$root"/fuzz/seeds/$t/* "$seeds/fuzz_$t/"
+done
+mkdir -p "$seeds/fuzz_fb2zip"
+for f in "$root"/tests/data/documents/*.fb2 "$root"/data/samples/*.fb2; do
+  [ -f "$f" ] && cp "$f" "$seeds/fuzz_fb2zip/$((n++)).fb2"
+done
 cp "$root"/fuzz/seeds/settings/* "$seeds/fuzz_settings/"
 
 status=0

@@ -3,6 +3,7 @@
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/decisions.h"
+#include "core/error.h"
 #include "documents/documentsaving.h"
 #include "documents/filereplacer.h"
 #include "documents/filetypes.h"
@@ -33,7 +34,14 @@ bool TDFileSource::CanOpen(const QString& fileName) const {
 }
 
 bool TDFileSource::OpensFileType(const QString& fileName) {
-    return FileTypeOfName(fileName) != ftNone;
+    return FileTypeOfName(fileName) != ftNone || PackageKindOfName(fileName) != TDPackageKind::None;
+}
+
+TDOccurrencePlace TDFileSource::PlaceOf(const TDContextEntry& entry) const {
+    const TDPackageDocument* package = fDocument.Package();
+    if (!package || !HasDocumentPlace(entry) || entry.Line() < 0 || entry.Line() >= package->Lines().size())
+        return TDDocumentSource::PlaceOf(entry);
+    return TDPartPlace{package->PartOf(entry.Line()), package->ParagraphOf(entry.Line()), entry.ChID()};
 }
 
 void TDFileSource::Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) {
@@ -86,4 +94,39 @@ QString TDFileSource::ListFileName() const {
     if (fDocument.FileName().isEmpty())
         return QString();
     return SaveFileName(fDocument.FileName(), QStringLiteral(".wtr"));
+}
+
+QString TDFileSource::DefaultSaveName() const {
+    if (fDocument.PackageKind() == TDPackageKind::None || fDocument.FileName().isEmpty())
+        return QString();
+    const QFileInfo info(fDocument.FileName());
+    const TDSaveName name = ::DefaultSaveName(info.fileName());
+    return info.dir().filePath(name.Name + name.Ext);
+}
+
+QStringList TDFileSource::SaveFilters() const {
+    switch (fDocument.PackageKind()) {
+    case TDPackageKind::Docx:
+        return {QStringLiteral("Документ Word (*.docx)")};
+    case TDPackageKind::Odt:
+        return {QStringLiteral("Документ ODF (*.odt)")};
+    case TDPackageKind::Epub:
+        return {QStringLiteral("Книга EPUB (*.epub)")};
+    case TDPackageKind::Fb2Zip:
+        return {QStringLiteral("FB2 в архиве ZIP (*.fb2.zip)")};
+    case TDPackageKind::None:
+        break;
+    }
+    return QStringList();
+}
+
+void TDFileSource::SaveAs(const QString& fileName) {
+    // The file written keeps the document's type, whatever the name typed ends in.
+    const QString target =
+        SaveFileName(fileName, ::DefaultSaveName(QFileInfo(fDocument.FileName()).fileName()).Ext);
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(fDocument.FileName()).absoluteFilePath())
+        throw TDError(QStringLiteral("«%1» — это открытый документ; исправленный текст записывается в новый "
+                                     "файл. Выберите другое имя.")
+                          .arg(QDir::toNativeSeparators(target)));
+    SaveDocument(fDocument, target, NewStyleSavePlan(fDocument.FileEncoding(), fDocument.FileEncoding(), 6));
 }

@@ -4,7 +4,7 @@
 #include "review/documentsource.h"
 
 // File mode: a document that the program reads, changes in memory and writes to a new file itself
-// (FB2, HTML, XML, TXT, RTF).
+// (FB2, HTML, XML, TXT, RTF; office documents and e-books: .docx, .odt, .epub, .fb2.zip).
 class TDFileSource : public TDDocumentSource {
 public:
     TDOleServer Kind() const override { return osNone; }
@@ -15,14 +15,19 @@ public:
     bool ReportsStatistics() const override { return false; }
     bool HasReplacementLists() const override { return true; }
     bool OpensFiles() const override { return true; }
-    // Files of the five known types.
+    // Files of the known types.
     QStringList OpenFilters() const override {
-        return {QStringLiteral("Все поддерживаемые (*.fb2 *.htm *.html *.xml *.txt *.rtf)"),
+        return {QStringLiteral("Все поддерживаемые (*.fb2 *.htm *.html *.xml *.txt *.rtf *.docx *.odt *.epub "
+                               "*.fb2.zip)"),
                 QStringLiteral("fb2 файл (*.fb2)"),
                 QStringLiteral("html файл (*.htm *.html)"),
                 QStringLiteral("XML файл (*.xml)"),
                 QStringLiteral("TXT файл (*.txt)"),
                 QStringLiteral("RTF файл (*.rtf)"),
+                QStringLiteral("Документ Word (*.docx)"),
+                QStringLiteral("Документ ODF (*.odt)"),
+                QStringLiteral("Книга EPUB (*.epub)"),
+                QStringLiteral("FB2 в архиве ZIP (*.fb2.zip)"),
                 QStringLiteral("все файлы (*)")};
     }
     bool CanOpen(const QString& fileName) const override;
@@ -31,6 +36,8 @@ public:
     void Open(const QString& fileName, const std::function<void(qint64, qint64)>& progress) override;
     void Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                  const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
+    // A paragraph of a package is placed by its part and its number there.
+    TDOccurrencePlace PlaceOf(const TDContextEntry& entry) const override;
     // The line before the occurrence's line.
     QString PreviousText(const TDContextEntry& entry) const override;
     bool HasPreviousText() const override { return true; }
@@ -38,6 +45,11 @@ public:
                             const std::function<void(int, int)>& progress) override;
     void ReadYoInDoc(const TDContextEntries& entries) override;
     bool CanSave() const override;
+    // A package (docx, odt, epub, fb2.zip) is saved as a package of its own type, «Name (ё).ext» beside
+    // it; the other files through the save dialog of file mode (Document()).
+    QString DefaultSaveName() const override;
+    QStringList SaveFilters() const override;
+    void SaveAs(const QString& fileName) override;
     TDDocument* Document() override { return &fDocument; }
     // Beside the document, under its name with ".wtr".
     QString ListFileName() const override;

@@ -66,7 +66,7 @@ QString SourceKindHint(TDOleServer kind) {
     case osNone:
         break;
     }
-    return QStringLiteral("FB2, HTML, XML, TXT, RTF: программа читает их сама");
+    return QStringLiteral("FB2, HTML, XML, TXT, RTF, DOCX, ODT, EPUB, FB2.ZIP: программа читает их сама");
 }
 
 std::optional<TDOleServer> SourceKindOfFile(const QString& fileName) {

@@ -1186,7 +1186,8 @@ void TMainForm::act_FileSaveExecute() {
     if (!fSession->Source().CanSave())
         return;
     TDDocument* document = fSession->Source().Document();
-    if (!document) {
+    // A host document, and a package (docx, odt, epub, fb2.zip) that keeps its own type and encodings.
+    if (!document || document->PackageKind() != TDPackageKind::None) {
         SaveHostDocument();
         return;
     }

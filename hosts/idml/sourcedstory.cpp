@@ -1,7 +1,7 @@
 #include "hosts/idml/sourcedstory.h"
 
-#include "hosts/idml/storypart.h"
 #include "hosts/scripterror.h"
+#include "packages/xmlpart.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ QString Escaped(QChar c) {
 
 } // namespace
 
-TDSourcedStory::TDSourcedStory(std::shared_ptr<TDStoryPart> part) : fPart(std::move(part)) {}
+TDSourcedStory::TDSourcedStory(std::shared_ptr<TDXmlPart> part) : fPart(std::move(part)) {}
 
 void TDSourcedStory::AppendSourced(QChar c, qsizetype sourcePos, qsizetype sourceLength, bool inCData) {
     const qsizetype textPos = fBuilding.size();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-class TDStoryPart;
+class TDXmlPart;
 
 // A story (or the text of a footnote or a table cell) read from an XML part of a host document. Every
 // character that came from the text of a <Content> element remembers where it stands in the part, so a
@@ -13,10 +13,10 @@ class TDStoryPart;
 // the document's structure (paragraph breaks, markers, lengths) stays as it was loaded.
 class TDSourcedStory : public TDStoryModel {
 public:
-    explicit TDSourcedStory(std::shared_ptr<TDStoryPart> part);
+    explicit TDSourcedStory(std::shared_ptr<TDXmlPart> part);
 
     // The part it was read from.
-    const std::shared_ptr<TDStoryPart>& Part() const { return fPart; }
+    const std::shared_ptr<TDXmlPart>& Part() const { return fPart; }
 
     // While reading: appends a character of <Content> text that stands at sourceLength characters
     // from sourcePos in the part (more than one for an entity or a line end "\r\n"); inCData when it
@@ -45,7 +45,7 @@ private:
     };
     const Run* RunAt(qsizetype pos) const;
 
-    std::shared_ptr<TDStoryPart> fPart;
+    std::shared_ptr<TDXmlPart> fPart;
     std::vector<Run> fRuns;
     QString fBuilding;
     QString fOriginal; // the text as read

@@ -2,8 +2,9 @@
 
 #include "core/error.h"
 #include "hosts/idml/sourcedstory.h"
-#include "hosts/idml/storypart.h"
 #include "hosts/idml/storyxml.h"
+#include "packages/xmlpart.h"
+#include "packages/zippackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
-
-#include <zip.h>
 
 namespace {
 
@@ -23,28 +22,18 @@ QString Shown(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
 }
 
+// The largest package file that is read (it is held in memory while the document is open).
+constexpr qint64 kMaxPackageBytes = qint64(1) << 30;
+
 QString Megabytes(qint64 bytes) {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
-QString ZipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
 } // namespace
 
-// The package as opened: read-only, kept open so that saving copies its other entries.
+// The package as opened: read-only, kept so that saving copies its other entries.
 struct TDStoryFile::Package {
-    zip_t* Zip = nullptr;
-    QHash<QString, zip_int64_t> PartEntries; // story part name -> entry index
-    ~Package() {
-        if (Zip)
-            zip_discard(Zip);
-    }
+    std::unique_ptr<TDZipPackage> Zip;
 };
 
 TDStoryFile::~TDStoryFile() = default;
@@ -103,7 +92,7 @@ void TDStoryFile::ReadIcml(const Limits& limits) {
         throw TDError(QStringLiteral("Файл «%1» слишком велик: читаются документы не больше %2 МБ.")
                           .arg(shown, Megabytes(limits.MaxPartBytes)));
     try {
-        auto part = std::make_shared<TDStoryPart>(QFileInfo(fSourceFileName).fileName(), bytes);
+        auto part = std::make_shared<TDXmlPart>(QFileInfo(fSourceFileName).fileName(), bytes);
         const QList<std::shared_ptr<TDSourcedStory>> stories = ReadStories(part);
         if (stories.isEmpty())
             throw TDError(QStringLiteral("В нём нет ни одного материала (элемента <Story>), это не документ "
@@ -116,66 +105,44 @@ void TDStoryFile::ReadIcml(const Limits& limits) {
     }
 }
 
-namespace {
-
-// Reads one entry of a package whole, refusing it above maxBytes.
-QByteArray ReadEntry(zip_t* zip, zip_int64_t index, const QString& name, qint64 maxBytes) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0)
-        throw TDError(QStringLiteral("Часть «%1» не читается: %2")
-                          .arg(name, QString::fromLocal8Bit(zip_strerror(zip))));
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-        throw TDError(QStringLiteral("Часть «%1» зашифрована.").arg(name));
-    if (!(st.valid & ZIP_STAT_SIZE) || qint64(st.size) > maxBytes)
-        throw TDError(QStringLiteral("Часть «%1» слишком велика (%2 МБ): читаются части не больше %3 МБ.")
-                          .arg(name, Megabytes(qint64(st.size)), Megabytes(maxBytes)));
-    zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
-    if (!file)
-        throw TDError(QStringLiteral("Часть «%1» не читается: %2")
-                          .arg(name, QString::fromLocal8Bit(zip_strerror(zip))));
-    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t read = st.size > 0 ? zip_fread(file, bytes.data(), st.size) : 0;
-    char extra = 0;
-    const zip_int64_t more = read == zip_int64_t(st.size) ? zip_fread(file, &extra, 1) : 0;
-    const QString error = QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)));
-    zip_fclose(file);
-    if (read != zip_int64_t(st.size) || more != 0)
-        throw TDError(QStringLiteral("Часть «%1» повреждена: %2").arg(name, error));
-    return bytes;
-}
-
-} // namespace
-
 void TDStoryFile::ReadIdml(const Limits& limits) {
     const QString shown = Shown(fSourceFileName);
     const QString failed = QStringLiteral("Пакет InDesign «%1» не открыт. %2");
-    int errorCode = 0;
-    zip_t* zip = zip_open(QFile::encodeName(fSourceFileName).constData(), ZIP_RDONLY, &errorCode);
-    if (!zip) {
-        if (errorCode == ZIP_ER_NOZIP)
-            throw TDError(failed.arg(shown, QStringLiteral("Файл не является ZIP-архивом, а пакет IDML — "
-                                                           "ZIP-архив.")));
-        if (errorCode == ZIP_ER_INCONS)
-            throw TDError(failed.arg(shown, QStringLiteral("ZIP-архив повреждён.")));
-        throw TDError(failed.arg(shown, ZipErrorText(errorCode)));
-    }
+    QFile f(fSourceFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TDError(failed.arg(shown, f.errorString()));
+    if (f.size() > kMaxPackageBytes)
+        throw TDError(
+            failed.arg(shown, QStringLiteral("Файл слишком велик (%1 МБ): читаются пакеты не больше "
+                                             "%2 МБ.")
+                                  .arg(Megabytes(f.size()), Megabytes(kMaxPackageBytes))));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw TDError(failed.arg(shown, f.errorString()));
     fPackage = std::make_unique<Package>();
-    fPackage->Zip = zip;
     try {
-        const zip_int64_t mimetype = zip_name_locate(zip, kMimetypeName, 0);
+        TDZipPackage::Limits zipLimits;
+        zipLimits.MaxEntryBytes = limits.MaxPartBytes;
+        // The designmap and the type are read besides the stories.
+        zipLimits.MaxTotalBytes = limits.MaxTotalBytes + limits.MaxPartBytes + 1024;
+        try {
+            fPackage->Zip = TDZipPackage::Open(std::move(bytes), shown, zipLimits);
+        } catch (const TDError& e) {
+            throw TDError(e.Message() + QStringLiteral(" Пакет IDML — ZIP-архив."));
+        }
+        TDZipPackage& zip = *fPackage->Zip;
+        const int mimetype = zip.Find(QString::fromLatin1(kMimetypeName));
         if (mimetype >= 0) {
-            const QByteArray value =
-                ReadEntry(zip, mimetype, QString::fromLatin1(kMimetypeName), 1024).trimmed();
+            if (zip.Entries()[mimetype].Size > 1024)
+                throw TDError(QStringLiteral("Это не пакет IDML: его часть «mimetype» слишком велика."));
+            const QByteArray value = zip.Read(mimetype).trimmed();
             if (value != kIdmlMimetype)
                 throw TDError(
                     QStringLiteral("Это не пакет IDML: его тип «%1».").arg(QString::fromUtf8(value)));
         }
-        const zip_int64_t designmap = zip_name_locate(zip, "designmap.xml", 0);
-        if (designmap < 0)
+        if (zip.Find(QStringLiteral("designmap.xml")) < 0)
             throw TDError(QStringLiteral("В нём нет части «designmap.xml», это не пакет IDML."));
-        const QByteArray map =
-            ReadEntry(zip, designmap, QStringLiteral("designmap.xml"), limits.MaxPartBytes);
+        const QByteArray map = zip.Read(QStringLiteral("designmap.xml"));
 
         // The stories, in the order the designmap lists them.
         QStringList storyNames;
@@ -200,19 +167,18 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
 
         qint64 total = 0;
         for (const QString& name : storyNames) {
-            const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), 0);
+            const int index = zip.Find(name);
             if (index < 0)
                 throw TDError(QStringLiteral("В нём нет части «%1», указанной в «designmap.xml».").arg(name));
-            const QByteArray bytes = ReadEntry(zip, index, name, limits.MaxPartBytes);
+            const QByteArray bytes = zip.Read(index);
             total += bytes.size();
             if (total > limits.MaxTotalBytes)
                 throw TDError(
                     QStringLiteral("Материалы вместе больше %1 МБ.").arg(Megabytes(limits.MaxTotalBytes)));
-            auto part = std::make_shared<TDStoryPart>(name, bytes);
+            auto part = std::make_shared<TDXmlPart>(name, bytes);
             for (const std::shared_ptr<TDSourcedStory>& story : ReadStories(part))
                 AddStory(story);
             fParts.append(part);
-            fPackage->PartEntries.insert(name, index);
         }
     } catch (const TDError& e) {
         throw TDError(failed.arg(shown, e.Message()));
@@ -220,7 +186,7 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
 }
 
 bool TDStoryFile::Modified() const {
-    for (const std::shared_ptr<TDStoryPart>& part : fParts) {
+    for (const std::shared_ptr<TDXmlPart>& part : fParts) {
         if (part->Changed())
             return true;
     }
@@ -253,91 +219,23 @@ void TDStoryFile::SaveIcml(const QString& fileName) const {
 
 void TDStoryFile::SaveIdml(const QString& fileName) const {
     const QString shown = Shown(fileName);
-    const QString failed = QStringLiteral("Не удаётся записать пакет «%1»: %2");
-    zip_t* src = fPackage->Zip;
-    int errorCode = 0;
-    // libzip writes a temporary file beside the target and renames it at the end, so a failed save
-    // leaves no half-written package (nor damages an earlier file of that name).
-    zip_t* out = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!out)
-        throw TDError(failed.arg(shown, ZipErrorText(errorCode)));
-
-    QList<QByteArray> buffers; // the data of new entries must live until the archive is closed
-    auto fail = [&](const QString& what) {
-        const QString text =
-            failed.arg(shown, what + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(out)));
-        zip_discard(out);
-        throw TDError(text);
-    };
-    auto addBuffer = [&](const char* name, const QByteArray& bytes, zip_int32_t method) {
-        buffers.append(bytes);
-        zip_source_t* source =
-            zip_source_buffer(out, buffers.last().constData(), zip_uint64_t(bytes.size()), 0);
-        if (!source)
-            fail(QString::fromUtf8(name));
-        const zip_int64_t index = zip_file_add(out, name, source, ZIP_FL_ENC_GUESS);
-        if (index < 0) {
-            zip_source_free(source);
-            fail(QString::fromUtf8(name));
-        }
-        zip_set_file_compression(out, zip_uint64_t(index), method, 0);
-        return index;
-    };
-
-    // The type first, stored, so that the package is recognised by its first bytes; with the time of
-    // the package's own type entry (or of its designmap), so that saving the same letters twice writes
-    // the same bytes.
-    const zip_int64_t type = addBuffer(kMimetypeName, kIdmlMimetype, ZIP_CM_STORE);
-    for (const char* dated : {kMimetypeName, "designmap.xml"}) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(src, dated, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
-            zip_file_set_mtime(out, zip_uint64_t(type), st.mtime, 0);
-            break;
-        }
-    }
-
-    QHash<zip_int64_t, std::shared_ptr<TDStoryPart>> changed;
-    for (const std::shared_ptr<TDStoryPart>& part : fParts) {
+    // The type first and stored, so that the package is recognised by its first bytes; every other entry
+    // as it was except the changed stories.
+    QHash<QString, QByteArray> changed;
+    changed.insert(QString::fromLatin1(kMimetypeName), kIdmlMimetype);
+    for (const std::shared_ptr<TDXmlPart>& part : fParts) {
         if (part->Changed())
-            changed.insert(fPackage->PartEntries.value(part->Name()), part);
+            changed.insert(part->Name(), part->ToBytes());
     }
-
-    const zip_int64_t count = zip_get_num_entries(src, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(src, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-        if (!name)
-            fail(QStringLiteral("запись %1").arg(i));
-        if (qstrcmp(name, kMimetypeName) == 0)
-            continue;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        zip_stat_index(src, zip_uint64_t(i), 0, &st);
-        const zip_int32_t method =
-            (st.valid & ZIP_STAT_COMP_METHOD) ? zip_int32_t(st.comp_method) : ZIP_CM_DEFLATE;
-        zip_int64_t index = -1;
-        if (changed.contains(i)) {
-            index = addBuffer(name, changed.value(i)->ToBytes(),
-                              method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
-        } else if (name[0] != 0 && name[qstrlen(name) - 1] == '/') {
-            index = zip_dir_add(out, name, ZIP_FL_ENC_GUESS);
-            if (index < 0)
-                fail(QString::fromUtf8(name));
-        } else {
-            // Copied as it is stored, without unpacking and packing again.
-            zip_source_t* source = zip_source_zip(out, src, zip_uint64_t(i), ZIP_FL_COMPRESSED, 0, -1);
-            if (!source)
-                fail(QString::fromUtf8(name));
-            index = zip_file_add(out, name, source, ZIP_FL_ENC_GUESS);
-            if (index < 0) {
-                zip_source_free(source);
-                fail(QString::fromUtf8(name));
-            }
-            zip_set_file_compression(out, zip_uint64_t(index), method, 0);
-        }
-        if (st.valid & ZIP_STAT_MTIME)
-            zip_file_set_mtime(out, zip_uint64_t(index), st.mtime, 0);
+    QByteArray bytes;
+    try {
+        bytes = fPackage->Zip->Write(changed);
+    } catch (const TDError& e) {
+        throw TDError(QStringLiteral("Не удаётся записать пакет «%1»: %2").arg(shown, e.Message()));
     }
-    if (zip_close(out) != 0)
-        fail(QStringLiteral("запись на диск"));
+    // Written beside the target and renamed at the end, so a failed save leaves no half-written
+    // package (nor damages an earlier file of that name).
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw TDError(QStringLiteral("Не удаётся записать пакет «%1»: %2").arg(shown, file.errorString()));
 }

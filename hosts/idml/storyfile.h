@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class TDStoryPart;
+class TDXmlPart;
 
 // A host document read from its exchange file: an IDML package (InDesign) or an ICML file (InCopy).
 // Its stories fill the in-memory host; a changed letter is written into the part it came from, and
@@ -56,6 +56,6 @@ private:
 
     Kind fKind = Kind::Icml;
     QString fSourceFileName;
-    QList<std::shared_ptr<TDStoryPart>> fParts;
+    QList<std::shared_ptr<TDXmlPart>> fParts;
     std::unique_ptr<Package> fPackage; // the open package (IDML only)
 };

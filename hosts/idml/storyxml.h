@@ -4,7 +4,7 @@
 #include <memory>
 
 class TDSourcedStory;
-class TDStoryPart;
+class TDXmlPart;
 
 // Reads the stories of an XML part: every <Story> element, in order (one in a story file of an IDML
 // package; usually one in an ICML file). A story's text is the text of its <Content> elements, inside
@@ -16,4 +16,4 @@ class TDStoryPart;
 // marker U+FFFC, its contents are not part of the story. Entities
 // and line ends are read as XML reads them. Throws TDError naming the part (with line and column)
 // when the XML is broken.
-QList<std::shared_ptr<TDSourcedStory>> ReadStories(const std::shared_ptr<TDStoryPart>& part);
+QList<std::shared_ptr<TDSourcedStory>> ReadStories(const std::shared_ptr<TDXmlPart>& part);

@@ -201,8 +201,8 @@ TEST(StartUp, AFileOnTheCommandLinePreselectsTheModeThatReadsIt) {
 
 TEST(StartUp, FilesFromTheCommandLineGoToWordModeWhenItIsThere) {
     TestFolder dir;
-    const QString docx = dir.WriteBytes(QStringLiteral("Статья.docx"), "PK");
-    Startup app({docx});
+    const QString doc = dir.WriteBytes(QStringLiteral("Статья.doc"), "PK");
+    Startup app({doc});
     app.OnDialog = [](TWelcomeForm& d) {
         // Offered first only where Word mode can be chosen; the user can still take files.
         EXPECT_EQ(d.OleServer(), DocumentSourceAvailable(osWord) ? osWord : d.OleServer());
@@ -212,7 +212,7 @@ TEST(StartUp, FilesFromTheCommandLineGoToWordModeWhenItIsThere) {
     // In file mode the user is told which mode reads it, not "unknown type".
     TMainForm* w = app.Window();
     EXPECT_FALSE(w->Session().Source().HasDocument());
-    EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("Статья.docx"))) << w->LastMessage().toStdString();
+    EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("Статья.doc"))) << w->LastMessage().toStdString();
     EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("MS Word"))) << w->LastMessage().toStdString();
 }
 
@@ -223,7 +223,7 @@ TEST(StartUp, AFileOfAnotherModeTellsWhichModeReadsIt) {
     const QString icml = dir.WriteBytes(QStringLiteral("Материал.icml"), Icml({kStoryText}));
     const QString txt = dir.WriteUtf8(QStringLiteral("Заметки.txt"), kStoryText);
     const QString pdf = dir.WriteBytes(QStringLiteral("paper.pdf"), "%PDF-1.4");
-    const QString docx = dir.WriteBytes(QStringLiteral("Статья.docx"), "PK");
+    const QString doc = dir.WriteBytes(QStringLiteral("Статья.doc"), "PK");
     enum class Way { CommandLine, Open, Drop, Recent };
     struct Case {
         QList<QKeyCombination> keys; // the mode chosen at start-up
@@ -235,7 +235,7 @@ TEST(StartUp, AFileOfAnotherModeTellsWhichModeReadsIt) {
     const QList<Case> cases = {
         {kChooseFiles, Way::CommandLine, idml, QStringLiteral("«Adobe InDesign»")},
         {kChooseFiles, Way::Open, icml, QStringLiteral("«Adobe InCopy»")},
-        {kChooseFiles, Way::Open, docx, word},
+        {kChooseFiles, Way::Open, doc, word},
         {kChooseFiles, Way::Drop, idml, QStringLiteral("«Adobe InDesign»")},
         {{kInDesignKey, kEnter}, Way::Open, icml, QStringLiteral("«Adobe InCopy»")},
         {{kInCopyKey, kEnter}, Way::Drop, txt, QStringLiteral("*.fb2")},

@@ -97,7 +97,8 @@ TEST_F(WriterCli, ApplyWritesTheLettersAndNothingElse) {
         word->SaveCopyAs(unchanged);
     }
 
-    const CliRun r = Cli({QStringLiteral("apply"), original});
+    // Through the office, as --office asks; without it a .docx is read as a package.
+    const CliRun r = Cli({QStringLiteral("apply"), QStringLiteral("--office"), original});
     EXPECT_EQ(r.Code, 1) << r.Err.toStdString();
     const QString result = QDir(dir.path()).filePath(QStringLiteral("Статья (ё).docx"));
     ASSERT_TRUE(QFile::exists(result)) << r.Err.toStdString();
@@ -123,14 +124,16 @@ TEST_F(WriterCli, AllTextWritesTheLettersOfTheFootnotesToo) {
         word->DocumentsOpen(original);
         word->SaveCopyAs(unchanged);
     }
-    const CliRun check = Cli({QStringLiteral("check"), QStringLiteral("--all-text"), original});
+    // Through the office: read by the program itself, a .docx has its notes always.
+    const CliRun check =
+        Cli({QStringLiteral("check"), QStringLiteral("--office"), QStringLiteral("--all-text"), original});
     EXPECT_EQ(check.Code, 1) << check.Err.toStdString();
     EXPECT_EQ(check.Out.count(QLatin1Char('\n')), 6) << check.Out.toStdString();
     EXPECT_TRUE(check.Out.contains(S(u"Сноска: [еще] одна"))) << check.Out.toStdString();
 
     const QString result = QDir(dir.path()).filePath(QStringLiteral("всё.docx"));
-    const CliRun r =
-        Cli({QStringLiteral("apply"), QStringLiteral("--all-text"), QStringLiteral("-o"), result, original});
+    const CliRun r = Cli({QStringLiteral("apply"), QStringLiteral("--office"), QStringLiteral("--all-text"),
+                          QStringLiteral("-o"), result, original});
     EXPECT_EQ(r.Code, 1) << r.Err.toStdString();
     QString what;
     EXPECT_EQ(YoLettersChanged(QString::fromUtf8(DocumentPart(unchanged, "word/document.xml")),
@@ -148,7 +151,7 @@ TEST_F(WriterCli, CheckListsPagesLinesAndColumnsOfEveryFormat) {
     for (const QString& name : {QStringLiteral("Статья.odt"), QStringLiteral("Статья.doc")}) {
         const QString path = QDir(dir.path()).filePath(name);
         MakeWriterDocument(text, path);
-        const CliRun r = Cli({QStringLiteral("check"), path});
+        const CliRun r = Cli({QStringLiteral("check"), QStringLiteral("--office"), path});
         EXPECT_EQ(r.Code, 1) << r.Err.toStdString();
         const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 5) << r.Out.toStdString() << r.Err.toStdString();
@@ -156,7 +159,9 @@ TEST_F(WriterCli, CheckListsPagesLinesAndColumnsOfEveryFormat) {
         EXPECT_TRUE(lines[1].startsWith(S(u"1.1:20  зеленую → зелёную"))) << lines[1].toStdString();
         // apply -o elsewhere, same format; nothing is left open in the office.
         const QString out = QDir(dir.path()).filePath(QStringLiteral("другой.") + QFileInfo(name).suffix());
-        EXPECT_EQ(Cli({QStringLiteral("apply"), QStringLiteral("-o"), out, path}).Code, 1);
+        EXPECT_EQ(
+            Cli({QStringLiteral("apply"), QStringLiteral("--office"), QStringLiteral("-o"), out, path}).Code,
+            1);
         EXPECT_TRUE(WriterFileText(out).startsWith(S(u"Мы ещё раз увидели зелёную ёлку.")));
         EXPECT_EQ(TestWriterWord()->DocumentsCount(), 0);
     }

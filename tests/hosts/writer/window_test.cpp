@@ -296,15 +296,16 @@ TEST(WriterWindow, AReviewGoesOnAfterTheOfficeDied) {
 
 } // namespace
 
-// Where a user starts: `tarv Статья.docx`, the start-up choice offers Word mode (LibreOffice Writer)
-// for the .docx and Enter takes it; the window connects to the office, opens the document, F9 analyses
-// it, and the information panel shows the words and paragraphs that Writer counts.
-TEST(WriterWindow, WordModeFromTheStartUpChoiceWithADocxOnTheCommandLine) {
+// Where a user starts: `tarv Статья.doc`, the start-up choice offers Word mode (LibreOffice Writer)
+// for the .doc (a .docx the program reads itself, in file mode) and Enter takes it; the window connects to
+// the office, opens the document, F9 analyses it, and the information panel shows the words and paragraphs
+// that Writer counts.
+TEST(WriterWindow, WordModeFromTheStartUpChoiceWithADocOnTheCommandLine) {
     const QString reason = WriterUnavailable();
     if (!reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
     TestFolder dir;
-    const QString doc = dir.Path(QStringLiteral("Статья.docx"));
+    const QString doc = dir.Path(QStringLiteral("Статья.doc"));
     MakeWriterDocument(S(u"Мы еще раз увидели зеленую елку, и он пришел.\n\nВторой абзац: все равно он ушел. "
                          u"Конец.\n\nТретий абзац: еще елки."),
                        doc);
@@ -329,7 +330,7 @@ TEST(WriterWindow, WordModeFromTheStartUpChoiceWithADocxOnTheCommandLine) {
     TMainForm* w = app.Window();
     ASSERT_EQ(w->Session().Source().Kind(), osWord);
     ASSERT_TRUE(w->Session().Source().HasDocument()) << w->LastMessage().toStdString();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Статья.docx"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Статья.doc"));
     app.Key(Qt::Key_F9);
     EXPECT_GE(w->Entries().Count(), 6) << w->LastMessage().toStdString();
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbl_WordsCount"))->text().trimmed(),
