@@ -15,6 +15,15 @@
 
 namespace {
 
+// Throws when a file of size bytes is more than the program opens.
+void RefuseTooLarge(qsizetype size, const QString& shown) {
+    if (size > TDDocument::kMaxFileSize)
+        throw TDError(QStringLiteral("Файл «%1» слишком велик (%2 МБ): открываются файлы не больше %3 МБ.")
+                          .arg(shown)
+                          .arg(size >> 20)
+                          .arg(TDDocument::kMaxFileSize >> 20));
+}
+
 QString Shown(const QString& fileName) {
     return QDir::toNativeSeparators(fileName);
 }
@@ -205,11 +214,7 @@ void TDDocument::FileOpenAs(const QString& AFileName, TDFileType type, const TDL
 
 void TDDocument::LoadBytes(QByteArray bytes, TDFileType type, const QString& shownName) {
     const QString shown = Shown(shownName);
-    if (bytes.size() > kMaxFileSize)
-        throw TDError(QStringLiteral("Файл «%1» слишком велик (%2 МБ): открываются файлы не больше %3 МБ.")
-                          .arg(shown)
-                          .arg(bytes.size() >> 20)
-                          .arg(kMaxFileSize >> 20));
+    RefuseTooLarge(bytes.size(), shown);
     // Everything is read into fresh objects first, so a failure leaves the open document as it was.
     TDLoaded loaded;
     switch (type) {
@@ -250,11 +255,7 @@ void TDDocument::LoadBytes(QByteArray bytes, TDFileType type, const QString& sho
 
 void TDDocument::LoadPackageBytes(QByteArray bytes, TDPackageKind kind, const QString& shownName) {
     const QString shown = Shown(shownName);
-    if (bytes.size() > kMaxFileSize)
-        throw TDError(QStringLiteral("Файл «%1» слишком велик (%2 МБ): открываются файлы не больше %3 МБ.")
-                          .arg(shown)
-                          .arg(bytes.size() >> 20)
-                          .arg(kMaxFileSize >> 20));
+    RefuseTooLarge(bytes.size(), shown);
     // Everything is read into fresh objects first, so a failure leaves the open document as it was.
     TDLoaded loaded;
     std::unique_ptr<TDPackageDocument> package;

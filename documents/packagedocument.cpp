@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "documents/packagereaders.h"
+#include "packages/xmlentities.h"
 #include "packages/xmlpart.h"
 #include "packages/zippackage.h"
 
@@ -10,23 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// The markup for a character written into element text.
-QString Escaped(QChar c) {
-    switch (c.unicode()) {
-    case '<':
-        return QStringLiteral("&lt;");
-    case '>':
-        return QStringLiteral("&gt;");
-    case '&':
-        return QStringLiteral("&amp;");
-    default:
-        break;
-    }
-    if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-        return QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
-    return QString(c);
-}
 
 bool IsBlank(QChar c) {
     return c.isSpace() || c == QChar(0x200B);
@@ -285,7 +269,7 @@ void TDPackageDocument::Write(Paragraph& p, qsizetype pos, QChar c) {
     if (c == p.Original[pos])
         part.RemovePatch(sourcePos);
     else
-        part.SetPatch(sourcePos, run->SourceLength, run->InCData ? QString(c) : Escaped(c));
+        part.SetPatch(sourcePos, run->SourceLength, run->InCData ? QString(c) : XmlTextMarkup(c));
     p.Text[pos] = c;
 }
 

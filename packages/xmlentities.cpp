@@ -86,3 +86,19 @@ char32_t HtmlEntity(QStringView name) {
                                       [](const Named& e, QStringView n) { return QStringView(e.Name) < n; });
     return it != end && QStringView(it->Name) == name ? it->Code : 0;
 }
+
+QString XmlTextMarkup(QChar c) {
+    switch (c.unicode()) {
+    case '<':
+        return QStringLiteral("&lt;");
+    case '>':
+        return QStringLiteral("&gt;");
+    case '&':
+        return QStringLiteral("&amp;");
+    default:
+        break;
+    }
+    if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+        return QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
+    return QString(c);
+}

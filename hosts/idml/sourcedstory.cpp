@@ -1,30 +1,10 @@
 #include "hosts/idml/sourcedstory.h"
 
 #include "hosts/scripterror.h"
+#include "packages/xmlentities.h"
 #include "packages/xmlpart.h"
 
 #include <algorithm>
-
-namespace {
-
-// The markup for a character written into element text.
-QString Escaped(QChar c) {
-    switch (c.unicode()) {
-    case '<':
-        return QStringLiteral("&lt;");
-    case '>':
-        return QStringLiteral("&gt;");
-    case '&':
-        return QStringLiteral("&amp;");
-    default:
-        break;
-    }
-    if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-        return QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
-    return QString(c);
-}
-
-} // namespace
 
 TDSourcedStory::TDSourcedStory(std::shared_ptr<TDXmlPart> part) : fPart(std::move(part)) {}
 
@@ -92,7 +72,7 @@ void TDSourcedStory::ReplaceText(qsizetype pos, qsizetype len, const QString& te
         if (c == fOriginal[pos + i])
             fPart->RemovePatch(sourcePos);
         else
-            fPart->SetPatch(sourcePos, run->SourceLength, run->InCData ? QString(c) : Escaped(c));
+            fPart->SetPatch(sourcePos, run->SourceLength, run->InCData ? QString(c) : XmlTextMarkup(c));
     }
     TDStoryModel::ReplaceText(pos, len, text);
 }
