@@ -41,6 +41,7 @@ std::shared_ptr<TDScriptStory> StoryHolding(const TDScriptCollection<TDScriptSto
 int TDStoryReplacer::Replace(const TDContextEntries& entries,
                              const TDScriptCollection<TDScriptStory>& stories) {
     fSkipped = 0;
+    fLettersWritten = 0;
     fWithoutPlace = 0;
     int changed = 0;
     const int total = entries.Count();
@@ -68,6 +69,7 @@ int TDStoryReplacer::Replace(const TDContextEntries& entries,
                 continue;
             const QChar letter = want == kYo ? QChar(toYo ? kYo : kE) : QChar(toYo ? kYoCap : kECap);
             chars.Item(e->ChID() + int(i))->SetPcnt(QString(letter));
+            ++fLettersWritten;
         }
         e->SetIsYoInDoc(e->CheckedState() == cbChecked);
         ++changed;

@@ -26,6 +26,8 @@ public:
     int Replace(const TDContextEntries& entries, const TDScriptCollection<TDScriptStory>& stories);
     int Skipped() const { return fSkipped; }
     int WithoutPlace() const { return fWithoutPlace; }
+    // The letters the last Replace wrote.
+    int LettersWritten() const { return fLettersWritten; }
 
     // Sets IsYoInDoc of every occurrence that knows its place from what the stories hold there now (a
     // review read from a list may have been saved after its replacements). Returns the number of
@@ -35,4 +37,5 @@ public:
 private:
     int fSkipped = 0;
     int fWithoutPlace = 0;
+    int fLettersWritten = 0;
 };

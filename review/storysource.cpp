@@ -71,6 +71,7 @@ TDReplaceReport TDStorySource::Replace(TDContextEntries& entries,
     report.Changed = result.Changed;
     report.Misplaced = result.Skipped;
     report.WithoutPlace = result.WithoutPlace;
+    report.LettersWritten = result.LettersWritten;
     return report;
 }
 

@@ -229,6 +229,7 @@ TDReplaceReport TDWordSource::Replace(TDContextEntries& entries,
         LostNote(fFileNameOpened, true));
     TDReplaceReport report;
     report.Changed = result.Changed;
+    report.LettersWritten = result.LettersWritten;
     report.Misplaced = result.Skipped;
     report.WithoutPlace = result.WithoutPlace;
     return report;

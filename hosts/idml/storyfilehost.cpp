@@ -106,6 +106,7 @@ TDStoryFileHost::ReplaceResult TDStoryFileHost::WriteLetters(const TDContextEntr
     result.Changed = replacer.Replace(entries, TDHostAdapter::DocumentTexts(*fApp.pacd()));
     result.Skipped = replacer.Skipped();
     result.WithoutPlace = replacer.WithoutPlace();
+    result.LettersWritten = replacer.LettersWritten();
     return result;
 }
 

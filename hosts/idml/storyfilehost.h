@@ -32,6 +32,7 @@ public:
         int Changed = 0;      // occurrences written
         int Skipped = 0;      // occurrences whose place no longer holds their word
         int WithoutPlace = 0; // occurrences that do not know their story (a list written without it)
+        int LettersWritten = 0;
     };
 
     // A host that classifies with dicts (which must outlive it).

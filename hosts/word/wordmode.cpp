@@ -403,6 +403,8 @@ TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& e
         }
         e.SetIsYoInDoc(toYo);
         ++r.Changed;
+        for (qsizetype i = 0; i < oldPure.size() && i < newPure.size(); ++i)
+            r.LettersWritten += oldPure[i] != newPure[i] ? 1 : 0;
         AdjustNeighbours(entries, p, oldWord, newWord, oldPure, newPure);
     }
     if (onProgress)

@@ -83,6 +83,7 @@ bool ShowOccurrenceInWord(TDWordVarApplication& app, const TDContextEntry& entry
 // What a Word replacement did.
 struct TDWordReplaceResult {
     int Changed = 0;                       // occurrences written
+    int LettersWritten = 0;                // the letters «е»/«ё» they changed
     int Skipped = 0;                       // occurrences whose text Word did not find at their place
     int WithoutPlace = 0;                  // occurrences without a place whose text occurs more than once
     QList<TDContextEntry*> SkippedEntries; // the occurrences of both kinds
