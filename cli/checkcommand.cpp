@@ -1,3 +1,4 @@
+#include "cli/batchrun.h"
 #include "cli/clicommon.h"
 #include "cli/cliparser.h"
 #include "cli/commands.h"
@@ -19,32 +20,25 @@
 #include <cstdio>
 #include <tuple>
 
-int RunCheck(const QStringList& args) {
-    TDCliParser parser(QStringLiteral("check"), kCliHelp);
-    parser.AddRunOptions(true);
-    parser.AddFlag({QStringLiteral("q"), QStringLiteral("quiet")});
-    parser.AddValue({QStringLiteral("save-list")}, QStringLiteral("ФАЙЛ"));
-    parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
-    parser.AddFlag({QStringLiteral("office")});
-    if (!parser.Parse(args, QStringLiteral("Не указан файл")))
-        return 0;
-    const TDRunOptions options = parser.RunOptions();
-    const bool quiet = parser.IsSet(QStringLiteral("quiet"));
-    const QString listFile = parser.Value(QStringLiteral("save-list"));
-    if (parser.IsSet(QStringLiteral("save-list")) && listFile.isEmpty())
-        throw TDError(QStringLiteral("Не указано имя файла списка замен в --save-list"));
-    if (parser.IsSet(QStringLiteral("min-level")) && listFile.isEmpty())
-        throw TDError(QStringLiteral("--min-level действует в check только вместе с --save-list"));
-    const int minLevel = parser.IntValue(QStringLiteral("min-level"), 1, 2, 1);
-    if (!listFile.isEmpty())
-        RefuseOutputOverInput(listFile, parser.File());
+namespace {
 
-    QElapsedTimer timer;
-    timer.start();
-    LoadDictionariesFrom(parser.Value(QStringLiteral("dictionaries")));
+// What check does with each file.
+struct CheckSettings {
+    TDRunOptions Options;
+    bool Quiet = false;
+    bool ThroughOffice = false;
+    QString ListFile;
+    int MinLevel = 1;
+};
 
-    std::unique_ptr<TDDocumentSource> owned =
-        LoadSource(parser.File(), parser.IsSet(QStringLiteral("office")));
+// Checks one file: its occurrences to standard output, the summary to standard error; timer counts
+// the seconds the summary shows. Returns 1 when occurrences were found, else 0; throws TDError.
+int CheckFile(const QString& file, const CheckSettings& settings, const QElapsedTimer& timer) {
+    const TDRunOptions& options = settings.Options;
+    const bool quiet = settings.Quiet;
+    const QString& listFile = settings.ListFile;
+    const int minLevel = settings.MinLevel;
+    std::unique_ptr<TDDocumentSource> owned = LoadSource(file, settings.ThroughOffice);
     const TDDocumentSource& source = *owned;
     const qsizetype lineCount = owned->Document() ? owned->Document()->CommonFile().Count() : 0;
     TDReviewSession session(std::move(owned));
@@ -113,4 +107,49 @@ int RunCheck(const QStringList& args) {
     if (!listFile.isEmpty())
         PrintErr(QStringLiteral("Список замен: %1").arg(QDir::toNativeSeparators(listFile)));
     return entries.Count() > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int RunCheck(const QStringList& args) {
+    TDCliParser parser(QStringLiteral("check"), kCliHelp);
+    parser.AddRunOptions(true);
+    parser.AddFlag({QStringLiteral("q"), QStringLiteral("quiet")});
+    parser.AddValue({QStringLiteral("save-list")}, QStringLiteral("ФАЙЛ"));
+    parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
+    parser.AddFlag({QStringLiteral("office")});
+    if (!parser.Parse(args, QStringLiteral("Не указан файл"), true))
+        return 0;
+    CheckSettings settings;
+    settings.Options = parser.RunOptions();
+    settings.Quiet = parser.IsSet(QStringLiteral("quiet"));
+    settings.ThroughOffice = parser.IsSet(QStringLiteral("office"));
+    settings.ListFile = parser.Value(QStringLiteral("save-list"));
+    const QStringList& files = parser.Files();
+    if (parser.IsSet(QStringLiteral("save-list")))
+        parser.RefuseWithSeveralFiles(QStringLiteral("--save-list"));
+    if (files.contains(QStringLiteral("-")))
+        parser.RefuseWithSeveralFiles(QStringLiteral("Стандартный ввод «-»"));
+    if (parser.IsSet(QStringLiteral("save-list")) && settings.ListFile.isEmpty())
+        throw TDError(QStringLiteral("Не указано имя файла списка замен в --save-list"));
+    if (parser.IsSet(QStringLiteral("min-level")) && settings.ListFile.isEmpty())
+        throw TDError(QStringLiteral("--min-level действует в check только вместе с --save-list"));
+    settings.MinLevel = parser.IntValue(QStringLiteral("min-level"), 1, 2, 1);
+    if (!settings.ListFile.isEmpty())
+        RefuseOutputOverInput(settings.ListFile, parser.File());
+    const int jobs = parser.Jobs();
+
+    QElapsedTimer timer;
+    timer.start();
+    LoadDictionariesFrom(parser.Value(QStringLiteral("dictionaries")));
+    if (files.size() == 1)
+        return CheckFile(files.first(), settings, timer);
+    return RunFiles(
+        files, jobs, [&settings](const QString& file) { return OpensInOffice(file, settings.ThroughOffice); },
+        [&settings, &files](qsizetype i) {
+            QElapsedTimer own;
+            own.start();
+            return CheckFile(files[i], settings, own);
+        },
+        !settings.Quiet);
 }

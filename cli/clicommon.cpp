@@ -1,5 +1,7 @@
 #include "cli/clicommon.h"
 
+#include "cli/fileoutput.h"
+
 #include "hosts/idml/storyfilehost.h"
 #include "review/filesource.h"
 #include "review/storysource.h"
@@ -28,6 +30,10 @@
 
 void PrintErr(const QString& s) {
     const QByteArray b = s.toUtf8();
+    if (TDFileOutput* output = TDFileOutput::Current()) {
+        output->Err += b + '\n';
+        return;
+    }
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
     std::fputc('\n', stderr);
 }
@@ -76,6 +82,10 @@ QByteArray ReadInput(const QString& name) {
 void WriteOut(QByteArrayView bytes) {
     if (bytes.isEmpty()) // an empty view may have no data at all, which fwrite must not be given
         return;
+    if (TDFileOutput* output = TDFileOutput::Current()) {
+        output->Out += bytes;
+        return;
+    }
     errno = 0;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
@@ -115,6 +125,10 @@ void RefuseOutputOverInput(const QString& output, const QString& input) {
 
 void PrintOut(const QString& s) {
     const QByteArray b = s.toUtf8();
+    if (TDFileOutput* output = TDFileOutput::Current()) {
+        output->Out += b;
+        return;
+    }
     std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
 }
 
@@ -212,11 +226,15 @@ void LoadDocument(const QString& name, TDDocument& document) {
         PrintErr(QStringLiteral("tarv-cli: ") + document.Note());
 }
 
-std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice) {
+bool OpensInOffice(const QString& name, bool throughOffice) {
     // A binary Word document (.doc) opens in LibreOffice Writer, which writes its letters itself; so do
     // .docx and .odt when the office is asked for. Otherwise they are read as packages, like .epub.
     const bool binaryWord = QFileInfo(name).suffix().toLower() == QLatin1String("doc");
-    if (name != QLatin1String("-") && TDWriterSource::OpensFileType(name) && (binaryWord || throughOffice))
+    return name != QLatin1String("-") && TDWriterSource::OpensFileType(name) && (binaryWord || throughOffice);
+}
+
+std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice) {
+    if (OpensInOffice(name, throughOffice))
         return TDWriterSource::OpenDocument(name);
     const TDOleServer host = name == QLatin1String("-") ? osNone : TDStoryFileHost::ServerOf(name);
     if (host != osNone) {

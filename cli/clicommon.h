@@ -12,7 +12,8 @@ class TDDocumentSource;
 
 // Helpers shared by the commands of tarv-cli.
 
-// Writes a line to standard error / text to standard output, as UTF-8.
+// Writes a line to standard error / text to standard output, as UTF-8 (into the file's output when
+// the calling thread collects one, see TDFileOutput).
 void PrintErr(const QString& s);
 void PrintOut(const QString& s);
 
@@ -59,4 +60,8 @@ void LoadDocument(const QString& name, TDDocument& document);
 // The source of the document a command works on: a .doc file (and with throughOffice a .docx or .odt)
 // opens in LibreOffice Writer (Word mode), an IDML package or ICML file into the story host (InDesign and
 // InCopy modes); everything else, .docx, .odt, .epub and .fb2.zip among it, loads as LoadDocument does.
+// The file opens in LibreOffice Writer (see LoadSource): such documents are worked on one after another
+// on the main thread.
+bool OpensInOffice(const QString& name, bool throughOffice);
+
 std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice = false);

@@ -2,6 +2,9 @@
 
 #include "core/error.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <cstdio>
 
 TDCliParser::TDCliParser(const QString& command, const char* help) : fCommand(command), fHelp(help) {
@@ -15,6 +18,7 @@ void TDCliParser::AddRunOptions(bool allRules) {
     AddFlag({QStringLiteral("yo-words")});
     AddFlag({QStringLiteral("all-text")});
     AddValue({QStringLiteral("threads")}, QStringLiteral("N"));
+    AddValue({QStringLiteral("jobs")}, QStringLiteral("N"));
     AddValue({QStringLiteral("dictionaries")}, QStringLiteral("ПАПКА"));
     if (allRules)
         AddFlag({QStringLiteral("all-rules")});
@@ -28,7 +32,7 @@ void TDCliParser::AddFlag(const QStringList& names) {
     fParser.addOption(QCommandLineOption(names));
 }
 
-bool TDCliParser::Parse(const QStringList& args, const QString& missingFile) {
+bool TDCliParser::Parse(const QStringList& args, const QString& missingFile, bool severalFiles) {
     const QString see = QStringLiteral(" (см. tarv-cli %1 --help)").arg(fCommand);
     if (!fParser.parse(QStringList{QStringLiteral("tarv-cli")} + args)) {
         const QStringList unknown = fParser.unknownOptionNames();
@@ -51,12 +55,25 @@ bool TDCliParser::Parse(const QStringList& args, const QString& missingFile) {
         return false;
     }
     const QStringList files = fParser.positionalArguments();
-    if (files.size() > 1)
+    if (files.size() > 1 && !severalFiles)
         throw TDError(QStringLiteral("Лишний аргумент %1%2").arg(files[1], see));
     if (files.isEmpty())
         throw TDError(missingFile + see);
-    fFile = files.first();
+    fFiles = files;
     return true;
+}
+
+int TDCliParser::Jobs() const {
+    return IntValue(QStringLiteral("jobs"), 1, 256, std::clamp(QThread::idealThreadCount(), 1, 256));
+}
+
+void TDCliParser::RefuseWithSeveralFiles(const QString& option) const {
+    if (fFiles.size() > 1)
+        throw TDError(QStringLiteral("%1 — только для одного файла, а указано файлов: %2 (см. tarv-cli %3 "
+                                     "--help)")
+                          .arg(option)
+                          .arg(fFiles.size())
+                          .arg(fCommand));
 }
 
 int TDCliParser::IntValue(const QString& name, int lo, int hi, int def) const {
