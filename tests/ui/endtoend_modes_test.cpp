@@ -179,8 +179,7 @@ public:
 
     // Every file dialog of the window answers with fAnswer.
     void Hook(TMainForm* w) {
-        w->ChooseFileHook = [this](const TMainForm::TDFileChoice& c) {
-            fAsked << c.Title;
+        w->ChooseFileHook = [this](const TMainForm::TDFileChoice&) {
             return fAnswer;
         };
     }
@@ -196,7 +195,10 @@ public:
         if (!replace)
             return {};
         replace->trigger();
-        EXPECT_TRUE(w->DocumentChanged()) << w->LastMessage().toStdString() << " / " << w->findChild<QLabel*>(QStringLiteral("lbl_StatusInfo"))->text().toStdString() << " entries " << w->Entries().Count();
+        // The status bar tells how many occurrences were written.
+        EXPECT_TRUE(w->DocumentChanged())
+            << w->findChild<QLabel*>(QStringLiteral("lbl_StatusInfo"))->text().toStdString() << "\n"
+            << w->LastMessage().toStdString();
         const QString folder = QFileInfo(fDoc).absolutePath();
         QString saved;
         switch (fMode.save) {
@@ -233,13 +235,11 @@ public:
         fAnswer = list;
         Command(w, QStringLiteral("Открыть список замен"))->trigger();
     }
-    const QStringList& Asked() const { return fAsked; }
 
 private:
     const Mode& fMode;
     QString fDoc;
     QString fAnswer;
-    QStringList fAsked;
 };
 
 // The decisions a user makes: "Согласиться с предложенным" from the popup menu over every row, then one
