@@ -205,6 +205,20 @@ void TDWordSource::ShowOccurrence(const TDContextEntry& entry) {
     }
 }
 
+void TDWordSource::ReadYoInDoc(const TDContextEntries& entries) {
+    // A list saved after its replacements marks them written: the letters at each occurrence's page, line
+    // and column decide. With Word gone the next replacement reconnects and reads them then.
+    if (fLost || !HasDocument())
+        return;
+    try {
+        ReadYoInWord(*fApp, entries);
+    } catch (const TDWordError& e) {
+        if (e.HostLost())
+            Lose();
+    } catch (const TDError&) {
+    }
+}
+
 TDReplaceReport TDWordSource::Replace(TDContextEntries& entries,
                                       const std::function<void(int, int)>& progress) {
     Recover(&entries);

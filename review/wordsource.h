@@ -45,6 +45,7 @@ public:
                  const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) override;
     // Word's selection goes to the occurrence and its window scrolls.
     void ShowOccurrence(const TDContextEntry& entry) override;
+    void ReadYoInDoc(const TDContextEntries& entries) override;
     TDReplaceReport Replace(TDContextEntries& entries,
                             const std::function<void(int, int)>& progress) override;
     bool CanFindText() const override { return true; }

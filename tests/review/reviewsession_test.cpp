@@ -245,7 +245,8 @@ TEST(OccurrencePlace, EachSourceGivesTheFieldsTheirMeaning) {
 }
 
 // Word mode: a review kept as a list and read again over the document in a fresh Word is carried out,
-// each occurrence at its page, line and column.
+// each occurrence at its page, line and column, whether the list was saved before the replacement or
+// after it (when the review marks its occurrences written).
 TEST_F(Session, AWordReviewKeptAsAListIsReplacedAfterARestart) {
     const QString doc = dir.WriteUtf8(QStringLiteral("статья.txt"),
                                       QStringLiteral("Мне все равно, он пришел.\n\nЕще раз: все тут.\n"));
@@ -259,22 +260,28 @@ TEST_F(Session, AWordReviewKeptAsAListIsReplacedAfterARestart) {
         auto& word = dynamic_cast<TDWordSimulator&>(dynamic_cast<TDWordSource&>(session.Source()).App().wa());
         return word.ActiveDocument()->Text();
     };
-    const QString list = dir.Path(QStringLiteral("статья.wtr"));
-    QString expected;
-    {
+    for (const bool savedAfterReplacing : {false, true}) {
+        SCOPED_TRACE(savedAfterReplacing ? "saved after replacing" : "saved before replacing");
+        const QString list = dir.Path(QStringLiteral("статья.wtr"));
+        QString expected;
+        {
+            auto session = wordSession();
+            ASSERT_FALSE(session->Analyse(TDRunOptions(), false).Failed);
+            session->AgreeWithSuggestions();
+            if (!savedAfterReplacing)
+                session->SaveList(list);
+            EXPECT_EQ(session->Replace().Changed, 3);
+            if (savedAfterReplacing)
+                session->SaveList(list);
+            expected = text(*session);
+        }
         auto session = wordSession();
-        ASSERT_FALSE(session->Analyse(TDRunOptions(), false).Failed);
-        session->AgreeWithSuggestions();
-        session->SaveList(list);
-        EXPECT_EQ(session->Replace().Changed, 3);
-        expected = text(*session);
+        ASSERT_TRUE(session->LoadList(list));
+        const TDReplaceReport report = session->Replace();
+        EXPECT_EQ(report.Changed, 3);
+        EXPECT_EQ(report.Misplaced + report.WithoutPlace, 0);
+        EXPECT_EQ(text(*session), expected);
+        EXPECT_TRUE(expected.startsWith(QStringLiteral("Мне всё равно, он пришёл.\rЕщё раз: все тут.")))
+            << expected.toStdString();
     }
-    auto session = wordSession();
-    ASSERT_TRUE(session->LoadList(list));
-    const TDReplaceReport report = session->Replace();
-    EXPECT_EQ(report.Changed, 3);
-    EXPECT_EQ(report.Misplaced + report.WithoutPlace, 0);
-    EXPECT_EQ(text(*session), expected);
-    EXPECT_TRUE(expected.startsWith(QStringLiteral("Мне всё равно, он пришёл.\rЕщё раз: все тут.")))
-        << expected.toStdString();
 }

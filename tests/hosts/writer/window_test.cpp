@@ -345,3 +345,76 @@ TEST(WriterWindow, WordModeFromTheStartUpChoiceWithADocOnTheCommandLine) {
     if (const Reference<css::frame::XModel> model = OpenDocument(opened); model.is())
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
 }
+
+// The whole cycle from the start-up choice over the office: open a .docx, F9, agree with the suggestions
+// and clear one, "Заменить ", "Сохранить как...", "Сохранить список замен"; then, the program started
+// again over the original document, "Открыть список замен", "Заменить ", save again: the second copy
+// holds the same text and the same document XML as the first.
+TEST(WriterWindow, AListCarriesOutTheReviewAgainFromTheStartUpChoice) {
+    const QString reason = WriterUnavailable();
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    TestFolder dir;
+    const QString doc = dir.Path(QStringLiteral("Статья.docx"));
+    MakeWriterDocument(S(u"Мне все равно, он пришел. Мы еще раз увидели зеленую елку.\n\n"
+                         u"Еще раз: все мы тут, и все было тихо; он ушел."),
+                       doc);
+    const QByteArray original = DocumentPart(doc, "word/document.xml");
+    const ScopedEnv pipe("TARV_WRITER_PIPE", TestOfficePipe());
+    qunsetenv(kWordSimulatorVariable);
+    const QString list = dir.Path(QStringLiteral("решения.wtr"));
+    QString answer;
+    auto pass = [&](const QString& saved, bool fromList) {
+        tarvtest::Startup app;
+        ASSERT_TRUE(
+            app.Start({QKeyCombination(Qt::AltModifier, Qt::Key_W), QKeyCombination(Qt::Key_Return)}));
+        TMainForm* w = app.Window();
+        ASSERT_EQ(w->Session().Source().Kind(), osWord);
+        w->ChooseFileHook = [&](const TMainForm::TDFileChoice&) {
+            return answer;
+        };
+        answer = doc;
+        app.Key(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+        ASSERT_TRUE(w->Session().Source().HasDocument()) << w->LastMessage().toStdString();
+        if (fromList) {
+            answer = list;
+            w->act_FileLoadDataExecute();
+        } else {
+            app.Key(Qt::Key_F9);
+            auto* view = w->findChild<TDCandidateTreeView*>(QStringLiteral("vst_Main"));
+            view->selectAll();
+            w->act_ListChangeCheckStateExecute(0);
+            int ticked = 0;
+            for (TDContextEntry* e : w->Entries()) {
+                if (e->CheckedState() == cbChecked && ++ticked == 2)
+                    e->SetCheckedState(cbUnchecked);
+            }
+            ASSERT_GE(ticked, 3);
+        }
+        ASSERT_GT(w->Entries().Count(), 0) << w->LastMessage().toStdString();
+        w->act_ReplaceEExecute();
+        EXPECT_TRUE(w->DocumentChanged()) << w->LastMessage().toStdString();
+        answer = saved;
+        app.Key(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+        ASSERT_TRUE(QFileInfo::exists(saved)) << w->LastMessage().toStdString();
+        if (!fromList) {
+            answer = list;
+            ASSERT_TRUE(w->act_FileSaveDataExecute());
+        }
+        const QString opened = w->Session().Source().FileName();
+        w->SetMessageBoxAnswer(QMessageBox::Discard);
+        app.Quit();
+        // The window leaves documents open in the office, as Word would: the user closes it there.
+        if (const Reference<css::frame::XModel> model = OpenDocument(opened); model.is())
+            Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+    };
+    const QString first = dir.Path(QStringLiteral("первый.docx"));
+    const QString second = dir.Path(QStringLiteral("второй.docx"));
+    pass(first, false);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(DocumentPart(doc, "word/document.xml"), original);
+    pass(second, true);
+    EXPECT_NE(WriterFileText(first), WriterFileText(doc));
+    EXPECT_EQ(WriterFileText(second), WriterFileText(first));
+    EXPECT_EQ(DocumentPart(second, "word/document.xml"), DocumentPart(first, "word/document.xml"));
+}
