@@ -215,22 +215,40 @@ private:
 
 } // namespace
 
+namespace {
+
+// A word as a field of a list line: a delimiter, a double quote (which the reader takes for quoting) or a
+// line break would change how the line splits when read again, so each becomes "?", as a character that
+// windows-1251 cannot hold does. Words never hold them; a damaged list read in may.
+QString Field(const QString& text, QChar delimiter) {
+    QString field = text;
+    for (QChar& c : field) {
+        if (c == delimiter || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char('?');
+    }
+    return field;
+}
+
+} // namespace
+
 QByteArray ReplacementListBytes(const TDWords2Replace& words) {
     QString out;
     for (const TDWord2Replace* w : words) {
         const TDContextEntries& list = w->ContextEntries();
-        AppendLine(out, w->WordYo() + QLatin1Char('\t') +
+        AppendLine(out, Field(w->WordYo(), QLatin1Char('\t')) + QLatin1Char('\t') +
                             (w->Uniqueness() ? QLatin1Char('1') : QLatin1Char('2')) + QLatin1Char('\t') +
                             QString::number(list.Count()));
         for (const TDContextEntry* e : list) {
-            AppendLine(
-                out, e->TextYo() + QLatin1Char('|') + QString::number(int(e->CheckedState())) +
-                         QLatin1Char('|') + Flag(e->IsYoInDoc()) + QLatin1Char('|') + Flag(e->Visible()) +
-                         QLatin1Char('|') + QString::number(e->ReplaceLevel()) + QLatin1Char('|') +
-                         QString::number(e->Line()) + QLatin1Char('|') + QString::number(e->ChID()) +
-                         QLatin1Char('|') + e->TextYoPure() + QLatin1Char('|') + QString::number(e->Page()) +
-                         QLatin1Char('|') + QString::number(e->Column()) + QLatin1Char('|') +
-                         QString::number(e->StoryID()) + QLatin1Char('|') + QString::number(e->IDID()));
+            AppendLine(out, Field(e->TextYo(), QLatin1Char('|')) + QLatin1Char('|') +
+                                QString::number(int(e->CheckedState())) + QLatin1Char('|') +
+                                Flag(e->IsYoInDoc()) + QLatin1Char('|') + Flag(e->Visible()) +
+                                QLatin1Char('|') + QString::number(e->ReplaceLevel()) + QLatin1Char('|') +
+                                QString::number(e->Line()) + QLatin1Char('|') + QString::number(e->ChID()) +
+                                QLatin1Char('|') + Field(e->TextYoPure(), QLatin1Char('|')) +
+                                QLatin1Char('|') + QString::number(e->Page()) + QLatin1Char('|') +
+                                QString::number(e->Column()) + QLatin1Char('|') +
+                                QString::number(e->StoryID()) + QLatin1Char('|') +
+                                QString::number(e->IDID()));
             AppendLine(out, EscapeContext(e->BeforeShort()));
             AppendLine(out, EscapeContext(e->AfterShort()));
             AppendLine(out, EscapeContext(e->Before()));

@@ -10,6 +10,7 @@
 #include "hosts/word/wordsimulator.h"
 #include "hosts/word/wordvarapplication.h"
 #include "review/wordsource.h"
+#include "tests/core/scopedenv.h"
 #include "tests/documents/packagetesting.h"
 #include "tests/hosts/idmltesting.h"
 #include "tests/ui/startup.h"
@@ -29,25 +30,6 @@
 using tarvtest::Startup;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : fName(name), fOld(qgetenv(name)), fWasSet(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv() {
-        if (fWasSet)
-            qputenv(fName, fOld);
-        else
-            qunsetenv(fName);
-    }
-
-private:
-    const char* fName;
-    QByteArray fOld;
-    bool fWasSet;
-};
 
 QByteArray FileBytes(const QString& name) {
     QFile f(name);

@@ -11,6 +11,7 @@
 #include "hosts/word/wordvarapplication.h"
 #include "review/storysource.h"
 #include "review/wordsource.h"
+#include "tests/core/scopedenv.h"
 #include "tests/core/testfiles.h"
 #include "tests/hosts/idmltesting.h"
 #include "ui/candidatelistmodel.h"
@@ -59,15 +60,6 @@ void ExpectOnlyYoChanged(const QString& before, const QString& after) {
         EXPECT_TRUE(small || capital) << "position " << i;
     }
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value) : fName(name) { qputenv(name, value.toUtf8()); }
-    ~ScopedEnv() { qunsetenv(fName); }
-
-private:
-    const char* fName;
-};
 
 } // namespace
 

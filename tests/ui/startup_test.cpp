@@ -10,6 +10,7 @@
 #include "hosts/word/wordvarapplication.h"
 #include "review/sourcefactory.h"
 #include "review/writersource.h"
+#include "tests/core/scopedenv.h"
 #include "tests/hosts/idmltesting.h"
 #include "tests/ui/startup.h"
 #include "ui/candidatetreeview.h"
@@ -32,25 +33,6 @@
 using tarvtest::Startup;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : fName(name), fOld(qgetenv(name)), fWasSet(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv() {
-        if (fWasSet)
-            qputenv(fName, fOld);
-        else
-            qunsetenv(fName);
-    }
-
-private:
-    const char* fName;
-    QByteArray fOld;
-    bool fWasSet;
-};
 
 // Word mode without the simulated Word, whatever the test run's environment says.
 class NoWordSimulator {

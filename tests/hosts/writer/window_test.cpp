@@ -7,6 +7,7 @@
 #include "hosts/word/wordhost.h"
 #include "hosts/writer/writerword.h"
 #include "review/writersource.h"
+#include "tests/core/scopedenv.h"
 #include "tests/core/testfiles.h"
 #include "tests/hosts/writer/writertesting.h"
 #include "ui/candidatetreeview.h"
@@ -54,25 +55,6 @@ namespace {
 QString S(const char16_t* s) {
     return QString::fromUtf16(s);
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : fName(name), fOld(qgetenv(name)), fWasSet(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv() {
-        if (fWasSet)
-            qputenv(fName, fOld);
-        else
-            qunsetenv(fName);
-    }
-
-private:
-    const char* fName;
-    QByteArray fOld;
-    bool fWasSet;
-};
 
 // The document of the office whose file is path; null when it is not open.
 Reference<css::frame::XModel> OpenDocument(const QString& path) {
