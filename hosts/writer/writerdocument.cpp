@@ -33,6 +33,17 @@ using css::uno::XInterface;
 
 namespace {
 
+// The footnotes, then the endnotes of a document (those it has).
+std::vector<Reference<css::container::XIndexAccess>>
+NoteLists(const Reference<css::uno::XInterface>& document) {
+    std::vector<Reference<css::container::XIndexAccess>> lists;
+    if (const Reference<css::text::XFootnotesSupplier> f(document, UNO_QUERY); f.is())
+        lists.push_back(f->getFootnotes());
+    if (const Reference<css::text::XEndnotesSupplier> e(document, UNO_QUERY); e.is())
+        lists.push_back(e->getEndnotes());
+    return lists;
+}
+
 constexpr QChar kParagraphMark = TDWordSimDocument::kParagraphMark;
 constexpr QChar kCellMark = TDWordSimDocument::kCellMark;
 constexpr QChar kLineBreak = TDWordSimDocument::kLineBreak;
@@ -297,12 +308,7 @@ void TDWriterDocument::AddBlock(const QString& text, QChar end, const Reference<
 }
 
 void TDWriterDocument::MarkNoteAnchors(QString& story) {
-    std::vector<Reference<css::container::XIndexAccess>> lists;
-    if (const Reference<css::text::XFootnotesSupplier> f(fDocument, UNO_QUERY); f.is())
-        lists.push_back(f->getFootnotes());
-    if (const Reference<css::text::XEndnotesSupplier> e(fDocument, UNO_QUERY); e.is())
-        lists.push_back(e->getEndnotes());
-    for (const auto& notes : lists) {
+    for (const auto& notes : NoteLists(fDocument)) {
         const sal_Int32 count = notes.is() ? notes->getCount() : 0;
         for (sal_Int32 i = 0; i < count; ++i) {
             const Reference<css::text::XTextContent> note(notes->getByIndex(i), UNO_QUERY);
@@ -320,12 +326,7 @@ void TDWriterDocument::MarkNoteAnchors(QString& story) {
 }
 
 void TDWriterDocument::ReadNotes() {
-    std::vector<Reference<css::container::XIndexAccess>> lists;
-    if (const Reference<css::text::XFootnotesSupplier> f(fDocument, UNO_QUERY); f.is())
-        lists.push_back(f->getFootnotes());
-    if (const Reference<css::text::XEndnotesSupplier> e(fDocument, UNO_QUERY); e.is())
-        lists.push_back(e->getEndnotes());
-    for (const auto& notes : lists) {
+    for (const auto& notes : NoteLists(fDocument)) {
         const sal_Int32 count = notes.is() ? notes->getCount() : 0;
         for (sal_Int32 i = 0; i < count; ++i) {
             const Reference<css::text::XText> note(notes->getByIndex(i), UNO_QUERY);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,22 @@ inline QStringList Paragraphs() {
     return {QStringLiteral("Мы еще раз увидели зеленую елку и все равно пришли."),
             QStringLiteral("Второй абзац: «еще» и елки, а также & знак; её не видно."),
             QStringLiteral("Третий: трехэтажный дом\u0004 и все мы, и все.")};
+}
+
+// An ICML file of one story with these paragraphs.
+inline QByteArray File(const QStringList& paragraphs) {
+    QString story;
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        story += QStringLiteral("<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
+                                "<CharacterStyleRange><Content>%1</Content></CharacterStyleRange>%2"
+                                "</ParagraphStyleRange>\n")
+                     .arg(paragraphs[p], p + 1 < paragraphs.size() ? QStringLiteral("<Br />") : QString());
+    }
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                           "<?aid SnippetType=\"InCopyInterchange\"?>\n<Document DOMVersion=\"8.0\">\n"
+                           "<Story Self=\"s\">\n") +
+            story + QStringLiteral("</Story>\n</Document>\n"))
+        .toUtf8();
 }
 
 } // namespace icml

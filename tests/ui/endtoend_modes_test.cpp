@@ -12,6 +12,7 @@
 #include "review/wordsource.h"
 #include "tests/core/scopedenv.h"
 #include "tests/documents/packagetesting.h"
+#include "tests/hosts/icmltesting.h"
 #include "tests/hosts/idmltesting.h"
 #include "tests/ui/startup.h"
 #include "ui/candidatetreeview.h"
@@ -43,22 +44,6 @@ QAction* Command(TMainForm* w, const QString& text) {
             return a;
     }
     return nullptr;
-}
-
-// An ICML file of one story with these paragraphs.
-QByteArray Icml(const QStringList& paragraphs) {
-    QString story;
-    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        story += QStringLiteral("<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
-                                "<CharacterStyleRange><Content>%1</Content></CharacterStyleRange>%2"
-                                "</ParagraphStyleRange>\n")
-                     .arg(paragraphs[p], p + 1 < paragraphs.size() ? QStringLiteral("<Br />") : QString());
-    }
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                           "<?aid SnippetType=\"InCopyInterchange\"?>\n<Document DOMVersion=\"8.0\">\n"
-                           "<Story Self=\"s\">\n") +
-            story + QStringLiteral("</Story>\n</Document>\n"))
-        .toUtf8();
 }
 
 const QString kText = QStringLiteral("Мне все равно, он пришел. Мы еще раз увидели зеленую елку.\n"
@@ -132,7 +117,7 @@ const QList<Mode>& Modes() {
          SaveWay::FileDialog,
          [](const TestFolder& dir, QString&) {
              return dir.WriteBytes(QStringLiteral("Материал.icml"),
-                                   Icml(kText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
+                                   icml::File(kText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
          }},
         {"Word",
          {QKeyCombination(Qt::AltModifier, Qt::Key_W), kEnter},

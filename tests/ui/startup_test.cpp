@@ -11,6 +11,7 @@
 #include "review/sourcefactory.h"
 #include "review/writersource.h"
 #include "tests/core/scopedenv.h"
+#include "tests/hosts/icmltesting.h"
 #include "tests/hosts/idmltesting.h"
 #include "tests/ui/startup.h"
 #include "ui/candidatetreeview.h"
@@ -62,22 +63,6 @@ QString LabelText(QWidget* w, const char* name) {
 
 QString Number(qint64 n) {
     return QLocale().toString(n);
-}
-
-// An ICML file of one story with these paragraphs.
-QByteArray Icml(const QStringList& paragraphs) {
-    QString story;
-    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        story += QStringLiteral("<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
-                                "<CharacterStyleRange><Content>%1</Content></CharacterStyleRange>%2"
-                                "</ParagraphStyleRange>\n")
-                     .arg(paragraphs[p], p + 1 < paragraphs.size() ? QStringLiteral("<Br />") : QString());
-    }
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                           "<?aid SnippetType=\"InCopyInterchange\"?>\n<Document DOMVersion=\"8.0\">\n"
-                           "<Story Self=\"s\">\n") +
-            story + QStringLiteral("</Story>\n</Document>\n"))
-        .toUtf8();
 }
 
 // The word and paragraph totals of all stories of an IDML or ICML file, counted apart from the window.
@@ -161,7 +146,7 @@ TEST(StartUp, AFileOnTheCommandLinePreselectsTheModeThatReadsIt) {
     };
     const QList<Case> cases = {
         {idml, osInDesign},
-        {dir.WriteBytes(QStringLiteral("Материал.icml"), Icml({kStoryText})), osInCopy},
+        {dir.WriteBytes(QStringLiteral("Материал.icml"), icml::File({kStoryText})), osInCopy},
         {dir.WriteUtf8(QStringLiteral("Роман.fb2"),
                        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                       "<FictionBook><p>Еще раз.</p></FictionBook>")),
@@ -202,7 +187,7 @@ TEST(StartUp, AFileOfAnotherModeTellsWhichModeReadsIt) {
     TestFolder dir;
     const QString idml = dir.Path(QStringLiteral("Вёрстка.idml"));
     ASSERT_TRUE(WriteZip(idml, idml::Package()));
-    const QString icml = dir.WriteBytes(QStringLiteral("Материал.icml"), Icml({kStoryText}));
+    const QString icml = dir.WriteBytes(QStringLiteral("Материал.icml"), icml::File({kStoryText}));
     const QString txt = dir.WriteUtf8(QStringLiteral("Заметки.txt"), kStoryText);
     const QString pdf = dir.WriteBytes(QStringLiteral("paper.pdf"), "%PDF-1.4");
     const QString doc = dir.WriteBytes(QStringLiteral("Статья.doc"), "PK");
@@ -319,8 +304,8 @@ TEST(EndToEnd, InDesignModeFromTheStartUpChoice) {
 
 TEST(EndToEnd, InCopyModeFromTheStartUpChoice) {
     Startup app;
-    const QString story = app.Dir().WriteBytes(QStringLiteral("Материал.icml"),
-                                               Icml({kStoryText, QStringLiteral("Второй абзац: еще елки."),
+    const QString story = app.Dir().WriteBytes(
+        QStringLiteral("Материал.icml"), icml::File({kStoryText, QStringLiteral("Второй абзац: еще елки."),
                                                      QStringLiteral("Третий: он пришел, и все.")}));
     const TDStoryFileHost::Totals totals = StoryTotals(story);
     ASSERT_EQ(totals.Paragraphs, 3);
