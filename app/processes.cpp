@@ -1,4 +1,4 @@
-#include "review/processes.h"
+#include "app/processes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "app/program.h"
 
+#include "app/processes.h"
 #include "core/dictionaryset.h"
-#include "documents/settingsfile.h"
-#include "hosts/word/wordhost.h"
-#include "review/processes.h"
 #include "review/sourcefactory.h"
+#include "review/wordhost.h"
+#include "settings/settingsfile.h"
 #include "ui/mainform.h"
 #include "ui/qttranslations.h"
 #include "ui/welcomeform.h"

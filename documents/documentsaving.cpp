@@ -386,14 +386,6 @@ QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     return out;
 }
 
-QString FileErrorText(const QFileDevice& file, int systemError) {
-    const QString text = file.errorString();
-    // Qt loses the system's reason on some paths ("Unknown error"); errno still has it.
-    if (systemError != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    return text;
-}
-
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     WriteFileThrough(fileName, [&bytes](const TDByteWriter& write) { write(bytes); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fileerror.h"
 #include "core/types.h"
 
 #include <QByteArray>
@@ -80,7 +81,3 @@ QString SaveFileName(const QString& chosenName, const QString& ext);
 // Writes bytes to fileName whole or not at all (through a temporary file in the same folder).
 // Throws TDError naming the file and giving the system's reason ("No space left on device").
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes);
-
-// The reason a file operation failed: the device's error text, or the system's text for systemError
-// (an errno value taken right after the failure) where Qt has none ("Unknown error").
-QString FileErrorText(const QFileDevice& file, int systemError);

@@ -1,9 +1,9 @@
 #include "review/sourcefactory.h"
 
 #include "hosts/idml/storyfilehost.h"
-#include "hosts/word/wordhost.h"
 #include "review/filesource.h"
 #include "review/storysource.h"
+#include "review/wordhost.h"
 #include "review/wordsource.h"
 #include "review/writersource.h"
 

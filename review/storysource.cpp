@@ -2,8 +2,8 @@
 
 #include "core/error.h"
 #include "documents/filetypes.h"
-#include "hosts/hostmessages.h"
 #include "hosts/idml/storyfilehost.h"
+#include "hosts/story/hostmessages.h"
 
 #include <QDir>
 #include <QFileInfo>

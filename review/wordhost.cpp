@@ -1,7 +1,7 @@
-#include "hosts/word/wordhost.h"
+#include "review/wordhost.h"
 
+#include "hosts/word/sim/wordsimulator.h"
 #include "hosts/word/worderror.h"
-#include "hosts/word/wordsimulator.h"
 
 #include <QDir>
 

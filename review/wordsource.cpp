@@ -6,9 +6,9 @@
 #include "documents/filetypes.h"
 #include "hosts/idml/storyfilehost.h"
 #include "hosts/word/worderror.h"
-#include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
 #include "hosts/word/wordvarapplication.h"
+#include "review/wordhost.h"
 
 #include <QFileInfo>
 

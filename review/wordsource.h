@@ -7,7 +7,7 @@
 class TDWordVarApplication;
 
 // Word mode: the active document of Word, analysed and changed through the Word adapter. Word does not
-// run on this platform; the connector decides what stands in for it (see hosts/word/wordhost.h).
+// run on this platform; the connector decides what stands in for it (see review/wordhost.h).
 class TDWordSource : public TDDocumentSource {
 public:
     // A source over the Word that the environment offers.

@@ -2,11 +2,11 @@
 
 #include "core/error.h"
 #include "hosts/word/wordfileoperations.h"
-#include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
 #include "hosts/word/wordnotesoption.h"
 #include "hosts/word/wordoperations.h"
 #include "hosts/word/wordvarapplication.h"
+#include "review/wordhost.h"
 
 #include <QDir>
 #include <QFileInfo>

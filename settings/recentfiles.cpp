@@ -1,4 +1,4 @@
-#include "documents/recentfiles.h"
+#include "settings/recentfiles.h"
 
 void TDRecentFiles::SetItems(const QStringList& names) {
     fItems.clear();

@@ -1,7 +1,7 @@
-#include "documents/settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include "core/error.h"
-#include "documents/documentsaving.h"
+#include "core/fileerror.h"
 
 #include <QDir>
 #include <QFile>

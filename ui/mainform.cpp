@@ -1,6 +1,6 @@
 #include "ui/mainform.h"
 
-#include "documents/recentfiles.h"
+#include "settings/recentfiles.h"
 #include "ui/controlpanel.h"
 #include "ui/detailspane.h"
 #include "ui/mainstatusbar.h"

@@ -6,9 +6,9 @@
 #include "core/userdictionary.h"
 #include "core/words2replace.h"
 #include "documents/document.h"
-#include "documents/settingsfile.h"
 #include "review/filtercontroller.h"
 #include "review/reviewsession.h"
+#include "settings/settingsfile.h"
 
 #include <QMainWindow>
 #include <QMap>

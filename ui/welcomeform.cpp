@@ -1,7 +1,7 @@
 #include "ui/welcomeform.h"
 
-#include "hosts/word/wordhost.h"
 #include "review/sourcefactory.h"
+#include "review/wordhost.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "hosts/greppattern.h"
+#include "hosts/story/greppattern.h"
 
 #include "core/tdregex.h"
-#include "hosts/greptranslator.h"
-#include "hosts/scripterror.h"
+#include "hosts/story/greptranslator.h"
+#include "hosts/story/scripterror.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -1,4 +1,4 @@
-#include "hosts/greptranslator.h"
+#include "hosts/story/greptranslator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/hostadapter.h"
+#include "hosts/story/hostadapter.h"
 
 #include "core/contextentries.h"
 #include "core/contextentry.h"
@@ -8,7 +8,7 @@
 #include "core/word2replace.h"
 #include "core/words2replace.h"
 #include "core/words2replaceindex.h"
-#include "hosts/hostmessages.h"
+#include "hosts/story/hostmessages.h"
 
 const QString& TDHostAdapter::GrepPatternE() {
     static const QString pattern = QStringLiteral("(\\<[\\l\\u]*)[еЕ]([\\l\\u]*)");

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/yosearchrec.h"
-#include "hosts/hostrunhooks.h"
-#include "hosts/hostsyncinfo.h"
-#include "hosts/scriptapplication.h"
-#include "hosts/scriptstories.h"
+#include "hosts/story/hostrunhooks.h"
+#include "hosts/story/hostsyncinfo.h"
+#include "hosts/story/scriptapplication.h"
+#include "hosts/story/scriptstories.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "hosts/hostmessages.h"
+#include "hosts/story/hostmessages.h"
 
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 
 QString InDesignConnectionErrorText() {
     return QStringLiteral("InDesign — ошибка соединения.\rПерезапустите и попробуйте снова");

@@ -1,4 +1,4 @@
-#include "hosts/icapplication.h"
+#include "hosts/story/icapplication.h"
 
 TICApplication::TICApplication(TDScriptApplication& app, const TDDictionarySet& dicts)
     : TDHostAdapter(app, dicts) {}

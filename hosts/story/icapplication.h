@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dictionaryset.h"
-#include "hosts/hostadapter.h"
+#include "hosts/story/hostadapter.h"
 
 // The InCopy adapter: the InDesign adapter's twin without morphology groups. Its run files every
 // accepted word under its word form and into the flat list only.

@@ -1,4 +1,4 @@
-#include "hosts/idapplication.h"
+#include "hosts/story/idapplication.h"
 
 TIDApplication::TIDApplication(TDScriptApplication& app, const TDDictionarySet& dicts)
     : TDHostAdapter(app, dicts) {}

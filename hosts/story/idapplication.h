@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dictionaryset.h"
-#include "hosts/hostadapter.h"
+#include "hosts/story/hostadapter.h"
 
 // The InDesign adapter: analyses stories of the active InDesign document with the host's grep search
 // and files every accepted word under its word form, its morphology group and into the flat list.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "hosts/grepoptions.h"
-#include "hosts/scriptcollection.h"
-#include "hosts/scriptdocument.h"
-#include "hosts/scripttext.h"
+#include "hosts/story/grepoptions.h"
+#include "hosts/story/scriptcollection.h"
+#include "hosts/story/scriptdocument.h"
+#include "hosts/story/scripttext.h"
 
 // The application object of InDesign or InCopy, as the system drives it: only the members it uses.
 class TDScriptApplication {

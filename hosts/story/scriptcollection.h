@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hosts/scriptcollection.h"
-#include "hosts/scripttext.h"
+#include "hosts/story/scriptcollection.h"
+#include "hosts/story/scripttext.h"
 
 // A paragraph of a story. Its text (pcnt) does not include the paragraph break that ends it; the break
 // still takes one character number in the story.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/scriptstory.h"
+#include "hosts/story/scriptstory.h"
 
 #include <QList>
 #include <memory>

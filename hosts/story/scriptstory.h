@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hosts/scriptcollection.h"
-#include "hosts/scriptparagraph.h"
-#include "hosts/scripttext.h"
+#include "hosts/story/scriptcollection.h"
+#include "hosts/story/scriptparagraph.h"
+#include "hosts/story/scripttext.h"
 
 // A story: a flow of text of a document.
 class TDScriptStory {

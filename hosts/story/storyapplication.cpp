@@ -1,7 +1,7 @@
-#include "hosts/storyapplication.h"
+#include "hosts/story/storyapplication.h"
 
-#include "hosts/greppattern.h"
-#include "hosts/scripterror.h"
+#include "hosts/story/greppattern.h"
+#include "hosts/story/scripterror.h"
 
 #include <algorithm>
 

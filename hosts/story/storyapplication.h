@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hosts/scriptapplication.h"
-#include "hosts/storydocument.h"
+#include "hosts/story/scriptapplication.h"
+#include "hosts/story/storydocument.h"
 
 #include <QList>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "hosts/storydocument.h"
+#include "hosts/story/storydocument.h"
 
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 
 std::shared_ptr<TDStoryDocument> TDStoryDocument::FromTexts(const QStringList& stories,
                                                             const QString& fileName) {

@@ -1,6 +1,6 @@
-#include "hosts/storymodel.h"
+#include "hosts/story/storymodel.h"
 
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "hosts/storyreplacer.h"
+#include "hosts/story/storyreplacer.h"
 
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "core/occurrencecheck.h"
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;

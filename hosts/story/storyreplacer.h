@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hosts/scriptcollection.h"
-#include "hosts/scriptstory.h"
+#include "hosts/story/scriptcollection.h"
+#include "hosts/story/scriptstory.h"
 
 #include <functional>
 

@@ -3,11 +3,11 @@
 #include "core/error.h"
 #include "core/occurrenceplace.h"
 #include "core/word2replace.h"
-#include "hosts/word/wordhost.h"
-#include "hosts/word/wordsimulator.h"
+#include "hosts/word/sim/wordsimulator.h"
 #include "hosts/word/wordvarapplication.h"
 #include "review/filesource.h"
 #include "review/reviewsession.h"
+#include "review/wordhost.h"
 #include "review/wordsource.h"
 #include "tests/core/testfiles.h"
 

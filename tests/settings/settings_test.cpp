@@ -1,5 +1,5 @@
 #include "core/error.h"
-#include "documents/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "tests/core/testfiles.h"
 
 #include <gtest/gtest.h>

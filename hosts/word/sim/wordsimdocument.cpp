@@ -1,4 +1,4 @@
-#include "hosts/word/wordsimdocument.h"
+#include "hosts/word/sim/wordsimdocument.h"
 
 #include "hosts/word/worderror.h"
 #include "hosts/word/wordoperations.h"

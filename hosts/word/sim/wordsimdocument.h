@@ -1,7 +1,7 @@
 #pragma once
 
+#include "hosts/word/sim/wordsimlayout.h"
 #include "hosts/word/wordfindargs.h"
-#include "hosts/word/wordsimlayout.h"
 
 #include <QHash>
 #include <QList>

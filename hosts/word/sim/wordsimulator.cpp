@@ -1,4 +1,4 @@
-#include "hosts/word/wordsimulator.h"
+#include "hosts/word/sim/wordsimulator.h"
 
 #include "hosts/word/worderror.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "hosts/word/sim/wordsimdocument.h"
 #include "hosts/word/wordoperations.h"
-#include "hosts/word/wordsimdocument.h"
 
 #include <QList>
 #include <memory>

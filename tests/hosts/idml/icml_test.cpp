@@ -6,8 +6,8 @@
 #include "core/words2replace.h"
 #include "hosts/idml/storyfile.h"
 #include "hosts/idml/storyfilehost.h"
-#include "hosttesting.h"
-#include "icmltesting.h"
+#include "tests/hosts/hosttesting.h"
+#include "tests/hosts/idml/icmltesting.h"
 
 #include <gtest/gtest.h>
 

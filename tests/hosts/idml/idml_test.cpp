@@ -3,11 +3,11 @@
 #include "core/decisions.h"
 #include "core/error.h"
 #include "core/words2replace.h"
-#include "hosts/hostadapter.h"
 #include "hosts/idml/storyfile.h"
 #include "hosts/idml/storyfilehost.h"
-#include "hosts/scripterror.h"
-#include "idmltesting.h"
+#include "hosts/story/hostadapter.h"
+#include "hosts/story/scripterror.h"
+#include "tests/hosts/idml/idmltesting.h"
 
 #include <gtest/gtest.h>
 

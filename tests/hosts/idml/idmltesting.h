@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosttesting.h"
+#include "tests/hosts/hosttesting.h"
 
 #include <QXmlStreamReader>
 

@@ -4,9 +4,9 @@
 #include "core/words2replace.h"
 #include "hosts/idml/storyfile.h"
 #include "hosts/idml/storyfilehost.h"
-#include "hosttesting.h"
-#include "icmltesting.h"
 #include "plaintext/plaintextanalyser.h"
+#include "tests/hosts/hosttesting.h"
+#include "tests/hosts/idml/icmltesting.h"
 
 #include <QMap>
 

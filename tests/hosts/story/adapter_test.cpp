@@ -3,13 +3,13 @@
 #include "core/decisions.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
-#include "hosts/hostmessages.h"
-#include "hosts/icapplication.h"
-#include "hosts/idapplication.h"
-#include "hosts/scripterror.h"
-#include "hosts/storyapplication.h"
-#include "hosts/storyreplacer.h"
-#include "hosttesting.h"
+#include "hosts/story/hostmessages.h"
+#include "hosts/story/icapplication.h"
+#include "hosts/story/idapplication.h"
+#include "hosts/story/scripterror.h"
+#include "hosts/story/storyapplication.h"
+#include "hosts/story/storyreplacer.h"
+#include "tests/hosts/hosttesting.h"
 
 #include <gtest/gtest.h>
 

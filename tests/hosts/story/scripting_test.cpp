@@ -1,7 +1,7 @@
-#include "hosts/dispatchids.h"
-#include "hosts/greptranslator.h"
-#include "hosts/scripterror.h"
-#include "hosts/storyapplication.h"
+#include "hosts/story/dispatchids.h"
+#include "hosts/story/greptranslator.h"
+#include "hosts/story/scripterror.h"
+#include "hosts/story/storyapplication.h"
 
 #include <gtest/gtest.h>
 
