@@ -3,7 +3,6 @@
 #include "app/processes.h"
 #include "core/dictionaryset.h"
 #include "review/sourcefactory.h"
-#include "review/wordhost.h"
 #include "settings/settingsfile.h"
 #include "ui/mainform.h"
 #include "ui/qttranslations.h"
@@ -49,7 +48,7 @@ TDOleServer TDProgram::FirstChoice() const {
             return *reader;
     }
     // Word mode is chosen first only when Word (or the office standing in for it) runs.
-    const bool wordRuns = IsProcessRunning(kWordProcess, fEnv.ProcessNames) || WordHostRunning();
+    const bool wordRuns = IsProcessRunning(kWordProcess, fEnv.ProcessNames) || DocumentSourceRunning(osWord);
     return TWelcomeForm::DefaultSelection(wordRuns, IsProcessRunning(kInDesignProcess, fEnv.ProcessNames),
                                           IsProcessRunning(kInCopyProcess, fEnv.ProcessNames));
 }

@@ -10,8 +10,7 @@
 #include "core/strutils.h"
 #include "core/textfile.h"
 #include "core/words2replace.h"
-#include "plaintext/linereplacer.h"
-#include "plaintext/plaintextanalyser.h"
+#include "review/linesdecision.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -89,18 +88,7 @@ int RunEval(const QStringList& args) {
     for (const QString& t : truth)
         lines.append(YoToE(t));
 
-    TDWords2Replace words;
-    TDWords2Replace groups;
-    TDContextEntries entries;
-    FindAllWordsInText(lines, words, groups, entries, options, GlobalDictionaries());
-    AgreeWithSuggestions(entries, options.MinLevel);
-    int undecided = 0;
-    for (const TDContextEntry* e : entries) {
-        if (e->CheckedState() == cbGrayed)
-            ++undecided;
-    }
-    TDLineReplacer replacer;
-    replacer.Replace(lines, entries);
+    const int undecided = DecideLines(lines, options, GlobalDictionaries());
 
     qint64 restored = 0, missed = 0, wrong = 0;
     QHash<QString, int> missedWords;

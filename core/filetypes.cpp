@@ -1,4 +1,6 @@
-#include "documents/filetypes.h"
+#include "core/filetypes.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -76,4 +78,15 @@ TDSaveName DefaultSaveName(const QString& caption) {
             ? namePart.right(8)
             : ExtractFileExt(namePart);
     return {namePart.left(namePart.size() - ext.size()) + QStringLiteral(" (ё)"), ext};
+}
+
+QString SaveFileName(const QString& chosenName, const QString& ext) {
+    // Only a short run of Latin letters and digits after the last dot is an extension: in
+    // "Т. Манн. Будденброки (ё)" the text after the dot is part of the name and must stay.
+    static const QRegularExpression extension(QStringLiteral("^\\.[A-Za-z0-9_*-]{1,8}$"));
+    // A name that already ends in a two-part extension (".fb2.zip") keeps it.
+    if (ext.count(QLatin1Char('.')) > 1 && chosenName.endsWith(ext, Qt::CaseInsensitive))
+        return chosenName;
+    const QString current = ExtractFileExt(chosenName);
+    return extension.match(current).hasMatch() ? ChangeFileExt(chosenName, ext) : chosenName + ext;
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// File names, types and encodings of file-mode documents.
+// File names, types and encodings of documents: what a name says, and the names a save writes.
 
 // The type of a document by its name: the text after the last "." (at most 255 characters), in lower
 // case: "fb2", "rtf", "htm"/"html", "txt", "xml"; anything else or no dot gives ftNone.
@@ -32,3 +32,9 @@ struct TDSaveName {
     QString Ext;  // ".fb2"
 };
 TDSaveName DefaultSaveName(const QString& caption);
+
+// The name a save writes to: the name chosen in the dialog with its extension replaced by ext, the
+// extension of the opened document. Only one to eight Latin letters, digits, "_", "-" or "*" after the last
+// dot make an extension; other text after a dot is part of the name ("Т. Манн. Будденброки (ё)"), and
+// ext is appended to it.
+QString SaveFileName(const QString& chosenName, const QString& ext);

@@ -14,6 +14,6 @@ bool TDDocumentSource::FindText(const QString&) {
     return false;
 }
 
-void TDDocumentSource::SaveAs(const QString&) {
+void TDDocumentSource::SaveAs(const TDSaveRequest&) {
     throw TDError(QStringLiteral("Этот документ сохраняется в своём приложении."));
 }

@@ -5,6 +5,7 @@
 #include "core/runoptions.h"
 #include "core/types.h"
 #include "review/replacereport.h"
+#include "review/saverequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@
 class TDContextEntries;
 class TDContextEntry;
 class TDDictionarySet;
-class TDDocument;
+class TDFileDetails;
 class TDWords2Replace;
 
 // Where the text of a review comes from and where its decided letters go: a file that the program
@@ -108,14 +109,14 @@ public:
 
     // Whether "Сохранить как..." can write the document to a new file now.
     virtual bool CanSave() const { return false; }
-    // The document of file mode (lines, type and encoding) for saving and the details pane; null for
-    // the hosts.
-    virtual TDDocument* Document() { return nullptr; }
-    // A host document's new file: the name offered ("Name (ё).ext") and the file types of the save dialog;
-    // SaveAs writes it (never over the opened file). File mode saves through its own dialog (Document()).
+    // What file mode shows of its document (type, encoding, lines); null for the hosts.
+    virtual const TDFileDetails* FileDetails() const { return nullptr; }
+    // A host document's and a package's new file: the name offered ("Name (ё).ext") and the file types of
+    // the save dialog. A plain file of file mode is named through the save dialog of file mode.
     virtual QString DefaultSaveName() const { return QString(); }
     virtual QStringList SaveFilters() const { return QStringList(); }
-    virtual void SaveAs(const QString& fileName);
+    // Writes the document to the new file the request names (never over the opened file). Throws TDError.
+    virtual void SaveAs(const TDSaveRequest& request);
     // The caption of the all-stories choice ("все Stories [N]"); empty when the source has no stories.
     virtual QString AllStoriesCaption() const { return QString(); }
     // The name offered for the document's replacement list; empty when the document has none.

@@ -1,7 +1,7 @@
 #include "review/storysource.h"
 
 #include "core/error.h"
-#include "documents/filetypes.h"
+#include "core/filetypes.h"
 #include "hosts/idml/storyfilehost.h"
 #include "hosts/story/hostmessages.h"
 
@@ -93,8 +93,8 @@ QStringList TDStorySource::SaveFilters() const {
     return {QStringLiteral("ICML файл (*.icml)")};
 }
 
-void TDStorySource::SaveAs(const QString& fileName) {
-    fHost->SaveAs(fileName);
+void TDStorySource::SaveAs(const TDSaveRequest& request) {
+    fHost->SaveAs(request.FileName);
 }
 
 QString TDStorySource::AllStoriesCaption() const {

@@ -110,7 +110,8 @@ QStringList TDWriterSource::SaveFilters() const {
     return filters;
 }
 
-void TDWriterSource::SaveAs(const QString& fileName) {
+void TDWriterSource::SaveAs(const TDSaveRequest& request) {
+    const QString& fileName = request.FileName;
     TDWordFileOperations* files = FileOperations(*fWord);
     if (!files || !HasDocument())
         throw TDError(QString::fromUtf16(kNoDocumentsCaption));

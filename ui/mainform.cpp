@@ -11,9 +11,9 @@
 #include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "core/error.h"
+#include "core/filetypes.h"
 #include "core/word2replace.h"
-#include "documents/documentsaving.h"
-#include "documents/replacementlist.h"
+#include "review/filedetails.h"
 #include "ui/aboutform.h"
 #include "ui/candidatedelegate.h"
 #include "ui/candidatelistmodel.h"
@@ -509,10 +509,10 @@ bool TMainForm::FileOpen(const QString& fileName) {
             fSession->OpenDocument(absolute, [](qint64, qint64) { QCoreApplication::processEvents(); });
         }))
         return false;
-    TDDocument* document = fSession->Source().Document();
+    const TDFileDetails* document = fSession->Source().FileDetails();
     fLastFolderOpened = document ? document->LastFolderOpened() : QFileInfo(absolute).absolutePath();
     setWindowTitle(fSession->Source().Caption());
-    const TDFileType type = document ? document->FileTypeOpened() : ftNone;
+    const TDFileType type = document ? document->FileType() : ftNone;
     fStatus->ShowDocumentType(type, document ? document->FileEncoding() : feNone);
     fStatus->SetInfo(QString());
     SyncWithSource();
@@ -567,8 +567,8 @@ TDRunOptions TMainForm::RunOptions() const {
 
 const QStringList& TMainForm::CommonFile() const {
     static const QStringList none;
-    const TDDocument* document = fSession->Source().Document();
-    return document ? document->CommonFile().Lines() : none;
+    const TDFileDetails* document = fSession->Source().FileDetails();
+    return document ? document->Lines() : none;
 }
 
 void TMainForm::WhenIdle(const std::function<void()>& command) {
@@ -1185,30 +1185,26 @@ void TMainForm::act_FileSaveExecute() {
     }
     if (!fSession->Source().CanSave())
         return;
-    TDDocument* document = fSession->Source().Document();
+    TDDocumentSource& source = fSession->Source();
+    const TDFileDetails* document = source.FileDetails();
     // A host document, and a package (docx, odt, epub, fb2.zip) that keeps its own type and encodings.
-    if (!document || document->PackageKind() != TDPackageKind::None) {
+    if (!document || document->IsPackage()) {
         SaveHostDocument();
         return;
     }
     fSaveEncoding = document->FileEncoding();
-    const TDSaveChoice choice = TDSaveAsDialog::Choose(document->FileName(), document->FileTypeOpened(),
+    const TDSaveChoice choice = TDSaveAsDialog::Choose(source.FileName(), document->FileType(),
                                                        document->FileEncoding(), fLastFolderOpened, this);
     if (!choice.Accepted)
         return;
     fSaveEncoding = choice.Encoding;
     const QString target = choice.TargetFileName;
-    // The opened file stays as it was: the document is always written to a new file.
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(document->FileName()).absoluteFilePath()) {
-        ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("«%1» — это открытый документ; исправленный текст записывается в новый "
-                                   "файл. Выберите другое имя.")
-                        .arg(QDir::toNativeSeparators(target)),
-                    QMessageBox::Ok);
-        return;
-    }
-    const TDSavePlan plan = NewStyleSavePlan(document->FileEncoding(), fSaveEncoding, choice.TypeIndex);
-    if (!RunReported([&] { SaveDocument(*document, target, plan); }))
+    // The source refuses the opened file: the document is always written to a new file.
+    TDSaveRequest request;
+    request.FileName = target;
+    request.Encoding = fSaveEncoding;
+    request.TypeIndex = choice.TypeIndex;
+    if (!RunReported([&] { source.SaveAs(request); }))
         return;
     fSession->SetDocumentChanged(false);
     fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
@@ -1229,7 +1225,9 @@ void TMainForm::SaveHostDocument() {
     fStatus->SetInfo(QStringLiteral("сохранение: %1...").arg(QDir::toNativeSeparators(target)));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool saved = RunReported([&] { source.SaveAs(target); });
+    TDSaveRequest request;
+    request.FileName = target;
+    const bool saved = RunReported([&] { source.SaveAs(request); });
     QApplication::restoreOverrideCursor();
     fStatus->SetInfo(QString());
     if (!saved)

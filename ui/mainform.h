@@ -5,7 +5,6 @@
 #include "core/types.h"
 #include "core/userdictionary.h"
 #include "core/words2replace.h"
-#include "documents/document.h"
 #include "review/filtercontroller.h"
 #include "review/reviewsession.h"
 #include "settings/settingsfile.h"

@@ -1,7 +1,7 @@
 #include "core/error.h"
+#include "core/filetypes.h"
 #include "documents/documentsaving.h"
 #include "documents/encodingdetection.h"
-#include "documents/filetypes.h"
 #include "tests/core/testfiles.h"
 #include "tests/documents/documenttesting.h"
 
