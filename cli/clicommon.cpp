@@ -1,6 +1,7 @@
 #include "cli/clicommon.h"
 
 #include "cli/fileoutput.h"
+#include "core/letters.h"
 
 #include "review/filedetails.h"
 #include "review/filesource.h"
@@ -161,10 +162,6 @@ qsizetype MaxOccurrences() {
 
 qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter) {
     const TDDictionarySet& dicts = GlobalDictionaries();
-    auto isLetter = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
-    };
     auto hasE = [](QStringView w) {
         for (const QChar c : w) {
             const char16_t u = c.unicode();
@@ -177,12 +174,12 @@ qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter) {
     qsizetype count = 0;
     for (const QString& line : lines) {
         for (qsizetype i = 0; i < line.size();) {
-            if (!isLetter(line[i])) {
+            if (!IsRussianLetter(line[i])) {
                 ++i;
                 continue;
             }
             qsizetype end = i;
-            while (end < line.size() && isLetter(line[end]))
+            while (end < line.size() && IsRussianLetter(line[end]))
                 ++end;
             const QStringView word = QStringView(line).mid(i, end - i);
             if (hasE(word)) {

@@ -7,6 +7,7 @@
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "core/error.h"
+#include "core/letters.h"
 #include "core/strutils.h"
 #include "core/textfile.h"
 #include "core/words2replace.h"
@@ -19,18 +20,13 @@
 
 namespace {
 
-bool IsCyrillicLetter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
-}
-
 // The Cyrillic word around position pos of line, in lower case with «ё» as the truth writes it.
 QString WordAt(const QString& truthLine, qsizetype pos) {
     qsizetype b = pos;
     qsizetype e = pos + 1;
-    while (b > 0 && IsCyrillicLetter(truthLine[b - 1]))
+    while (b > 0 && IsRussianLetter(truthLine[b - 1]))
         --b;
-    while (e < truthLine.size() && IsCyrillicLetter(truthLine[e]))
+    while (e < truthLine.size() && IsRussianLetter(truthLine[e]))
         ++e;
     return truthLine.mid(b, e - b).toLower();
 }
@@ -40,7 +36,7 @@ int CountWords(const QStringList& lines) {
     for (const QString& line : lines) {
         bool in = false;
         for (QChar c : line) {
-            const bool letter = IsCyrillicLetter(c);
+            const bool letter = IsRussianLetter(c);
             if (letter && !in)
                 ++n;
             in = letter;

@@ -1,14 +1,11 @@
 #include "hosts/story/storymodel.h"
 
+#include "core/letters.h"
 #include "hosts/story/scripterror.h"
 
 #include <algorithm>
 
 namespace {
-
-bool IsWordChar(QChar c) {
-    return c.isLetterOrNumber() || c.isMark();
-}
 
 // After len characters at pos became text: what stands at a marker behind the change moves with it;
 // what stood at a marker that was written over goes, unless the same marker stands there again.

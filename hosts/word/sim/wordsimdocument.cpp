@@ -1,5 +1,6 @@
 #include "hosts/word/sim/wordsimdocument.h"
 
+#include "core/letters.h"
 #include "hosts/word/worderror.h"
 #include "hosts/word/wordoperations.h"
 #include "hosts/word/wordregex.h"
@@ -31,10 +32,6 @@ bool IsBreak(QChar c) {
 
 bool IsSpace(QChar c) {
     return !IsBreak(c) && c.isSpace();
-}
-
-bool IsWordChar(QChar c) {
-    return c.isLetterOrNumber() || c.isMark();
 }
 
 bool IsCloser(QChar c) {
