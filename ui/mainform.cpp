@@ -14,6 +14,10 @@
 #include "core/filetypes.h"
 #include "core/word2replace.h"
 #include "review/filedetails.h"
+#include "review/sourcefindagain.h"
+#include "review/sourcepages.h"
+#include "review/sourceshowinhost.h"
+#include "review/sourcestories.h"
 #include "ui/aboutform.h"
 #include "ui/candidatedelegate.h"
 #include "ui/candidatelistmodel.h"
@@ -380,15 +384,15 @@ void TMainForm::CreateStatusBar() {
 }
 
 void TMainForm::ApplyModeLayout() {
-    const TDDocumentSource& source = fSession->Source();
-    fPanel->rdb_FindActiveStory->setVisible(source.HasStories());
-    fPanel->rdb_FindAllStories->setVisible(source.HasStories());
+    TDDocumentSource& source = fSession->Source();
+    fPanel->rdb_FindActiveStory->setVisible(source.Stories() != nullptr);
+    fPanel->rdb_FindAllStories->setVisible(source.Stories() != nullptr);
     fPanel->chk_SearchAllText->setVisible(source.HasTablesAndNotes());
-    fStatus->SetPagesVisible(source.HasPages());
+    fStatus->SetPagesVisible(source.Pages() != nullptr);
     act_FileOpen->setEnabled(source.OpensFiles());
     act_FileSave->setEnabled(source.CanSave());
-    act_FindCustomTextAgain->setEnabled(source.CanFindText());
-    if (source.CanFindText())
+    act_FindCustomTextAgain->setEnabled(source.FindAgain() != nullptr);
+    if (source.FindAgain())
         act_FindCustomTextAgain->setStatusTip(
             QStringLiteral("найти выделенный текст в документе %1").arg(source.HostName()).trimmed());
     act_ListOpen->setVisible(source.HasReplacementLists());
@@ -396,7 +400,8 @@ void TMainForm::ApplyModeLayout() {
     // The statistics rows of the information panel; the last two are the page rows.
     for (int i = 0; i < fPanel->fInfoStatistics.size(); ++i) {
         const bool pageRow = i >= fPanel->fInfoStatistics.size() - 2;
-        fPanel->fInfoStatistics[i]->setVisible(pageRow ? source.HasPages() : source.ReportsStatistics());
+        fPanel->fInfoStatistics[i]->setVisible(pageRow ? source.Pages() != nullptr
+                                                       : source.ReportsStatistics());
     }
     fStatus->img_FB2->hide();
     fDetails->img_ShowPrevious->setVisible(source.HasPreviousText());
@@ -731,8 +736,8 @@ void TMainForm::OnCurrentChanged(const QModelIndex& current) {
     ShowDetails(e);
     fRegExInfo->ShowEntry(e, GlobalDictionaries().ContextRegs);
     // A run works on the host's selection: the host is shown the occurrence only between runs.
-    if (!fSession->Running())
-        fSession->Source().ShowOccurrence(*e);
+    if (TDSourceShowInHost* host = fSession->Source().ShowInHost(); host && !fSession->Running())
+        host->ShowOccurrence(*e);
     vst_Main->setFocus();
 }
 
@@ -770,12 +775,13 @@ void TMainForm::SyncWithSource() {
     }
     setWindowTitle(source.Caption());
     act_FileSave->setEnabled(source.CanSave());
-    fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
+    TDSourcePages* pages = source.Pages();
+    fStatus->ShowPages(pages ? pages->PageCurrent() : 0, pages ? pages->PagesTotal() : 0);
     if (source.HasDocument())
         fPanel->show();
-    if (source.HasStories()) {
-        fPanel->rdb_FindAllStories->setText(source.AllStoriesCaption());
-        fPanel->SetStoryChoices(source.StoryChoices());
+    if (const TDSourceStories* stories = source.Stories()) {
+        fPanel->rdb_FindAllStories->setText(stories->AllStoriesCaption());
+        fPanel->SetStoryChoices(stories->StoryChoices());
     }
 }
 
@@ -783,8 +789,9 @@ void TMainForm::UpdateStatusBar() {
     fStatus->ShowCounts(fSession->Entries());
     // The page labels of a document laid out in pages go on showing the selection's page and the total.
     TDDocumentSource& source = fSession->Source();
-    if (source.HasPages() && !fSession->Running() && !fConnecting)
-        fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
+    TDSourcePages* pages = source.Pages();
+    if (pages && !fSession->Running() && !fConnecting)
+        fStatus->ShowPages(pages->PageCurrent(), pages->PagesTotal());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1376,9 +1383,10 @@ void TMainForm::act_ListExportDualsExecute() {
 }
 
 void TMainForm::act_FindCustomTextAgainExecute() {
-    if (!fSession->Source().CanFindText() || fSession->Running())
+    TDSourceFindAgain* find = fSession->Source().FindAgain();
+    if (!find || fSession->Running())
         return;
     const QString text = fDetails->SelectedText();
     if (!text.isEmpty())
-        fSession->Source().FindText(text);
+        find->FindText(text);
 }
