@@ -180,6 +180,15 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
                 AddStory(story);
             fParts.append(part);
         }
+        // A package that could not be written again (two entries of one name, a name the archive
+        // refuses) is reported now, before any work is done on it, not when the work is saved.
+        try {
+            QHash<QString, QByteArray> type;
+            type.insert(QString::fromLatin1(kMimetypeName), kIdmlMimetype);
+            zip.Write(type);
+        } catch (const TDError& e) {
+            throw TDError(QStringLiteral("Его нельзя будет сохранить. %1").arg(e.Message()));
+        }
     } catch (const TDError& e) {
         throw TDError(failed.arg(shown, e.Message()));
     }
