@@ -161,7 +161,7 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
         }
         if (reader.hasError())
             throw TDError(QStringLiteral("Часть «designmap.xml»: XML повреждён: %1 (строка %2, столбец %3).")
-                              .arg(reader.errorString())
+                              .arg(TDXmlPart::ParserErrorText(reader.errorString()))
                               .arg(reader.lineNumber())
                               .arg(reader.columnNumber()));
 

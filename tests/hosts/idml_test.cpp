@@ -279,7 +279,7 @@ TEST_F(IdmlPackage, MalformedPackagesGetAClearErrorNamingFileAndPart) {
         {withEntry("designmap.xml", idml::Designmap({"Stories/Story_u20.xml", "Stories/Story_u99.xml"})),
          {"плохая", "Stories/Story_u99.xml"}},
         {withEntry("Stories/Story_u10.xml", "<?xml version=\"1.0\"?><Story><Content>еще</Story>"),
-         {"плохая", "Stories/Story_u10.xml", "строка 1"}},
+         {"плохая", "Stories/Story_u10.xml", "строка 1", "закрывающий тег не совпадает с открывающим"}},
         {withEntry("Stories/Story_u10.xml", QByteArray("<Story><Content>\xE5\xF9\xE5</Content></Story>")),
          {"плохая", "Stories/Story_u10.xml", "UTF-8"}},
         {withEntry("Stories/Story_u10.xml",
