@@ -14,7 +14,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_dictimage fuzz_rules fuzz_settings
                                      fuzz_docx fuzz_odt fuzz_epub fuzz_fb2zip fuzz_storyfile fuzz_greptranslator
-                                     fuzz_wordwildcards)
+                                     fuzz_wordwildcards fuzz_storylist)
 
 "$root/scripts/install-deps.sh"
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -99,6 +99,17 @@ for body in "${bodies[@]}"; do
   { printf '\x00'; printf '%s\n' "$icml_head"; story "$body"; printf '\n</Document>\n'; } >"$seeds/fuzz_storyfile/$((n++))"
   { printf '\x01'; printf '%s\n' "$idml_head"; story "$body"; printf '\n</idPkg:Story>\n'; } >"$seeds/fuzz_storyfile/$((n++))"
 done
+# Lists of the story modes (a byte 00 InDesign, 01 InCopy before each): the project's lists, and one
+# whose occurrences stand in stories, paragraphs and characters.
+mkdir -p "$seeds/fuzz_storylist"
+for f in "$root"/fuzz/seeds/replacementlist/*; do
+  prefixed 00 "$f" "$seeds/fuzz_storylist/$((n++))"
+done
+{ printf '\x01'
+  printf 'еще\t1\t2\r\nещё|1|0|1|777|0|3|ещё|0|0|2|5\r\nМы \r\n раз\r\nМы \r\n раз увидели\r\n'
+  printf 'Ещё|0|1|1|777|0|1|Ещё|0|0|0|1\r\n\r\n увидели\r\n\r\n увидели ^p все\r\n'
+  printf 'все\t2\t1\r\nвсё|2|0|1|0|0|9|всё|0|0|1|12\r\nи \r\n равно\r\nи \r\n равно\r\n'
+} | iconv -f utf-8 -t cp1251 >"$seeds/fuzz_storylist/$((n++))" 2>/dev/null || true
 # Grep patterns and Word find texts, each with a text to search after a NUL; a find text starts with
 # its mode (0 wildcards, 1 plain, 2 plain whole words).
 text='Мы еще раз увидели зелёную елку, и все — [равно] (пришли) 12 раз.'
