@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -79,9 +80,24 @@ QList<std::shared_ptr<TDStoryModel>> Texts(const TDStoryFile& file) {
     return texts;
 }
 
-// The bytes with every «ё» and «Ё» (in UTF-8) made «е» and «Е».
-QByteArray WithoutYo(QByteArray bytes) {
-    return bytes.replace("\xD1\x91", "\xD0\xB5").replace("\xD0\x81", "\xD0\x95");
+// The bytes with every «е», «ё», «Е» and «Ё» written as a character reference made the letter (a letter
+// that is changed is written as itself), then every «ё» and «Ё» (in UTF-8) made «е» and «Е».
+QByteArray WithoutYo(const QByteArray& bytes) {
+    static const QRegularExpression reference(
+        QStringLiteral("&#(?:x0*(435|451|415|401)|0*(1077|1105|1045|1025));"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = QString::fromLatin1(bytes);
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).sliced(at, m.capturedStart() - at);
+        const int code = m.captured(1).isEmpty() ? m.captured(2).toInt() : m.captured(1).toInt(nullptr, 16);
+        out += QString::fromLatin1(QString(QChar(code)).toUtf8());
+        at = m.capturedEnd();
+    }
+    out += QStringView(text).sliced(at);
+    return out.toLatin1().replace("\xD1\x91", "\xD0\xB5").replace("\xD0\x81", "\xD0\x95");
 }
 
 } // namespace

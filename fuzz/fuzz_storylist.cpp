@@ -6,6 +6,7 @@
 #include "core/contextentry.h"
 #include "core/error.h"
 #include "core/occurrenceplace.h"
+#include "core/word2replace.h"
 #include "core/words2replace.h"
 #include "documents/replacementlist.h"
 #include "fuzz/fuzzing.h"
