@@ -39,8 +39,13 @@ int CheckFile(const QString& file, const CheckSettings& settings, const QElapsed
     const int minLevel = settings.MinLevel;
     std::unique_ptr<TDDocumentSource> owned = LoadSource(file, settings.ThroughOffice);
     const TDDocumentSource& source = *owned;
-    const qsizetype lineCount = source.FileDetails() ? source.FileDetails()->Lines().size() : 0;
+    const bool hasLines = source.FileDetails() != nullptr;
+    const qsizetype lineCount = hasLines ? source.FileDetails()->Lines().size() : 0;
     TDReviewSession session(std::move(owned));
+    // A host document counts its paragraphs while it is analysed.
+    qint64 paragraphCount = -1;
+    QObject::connect(&session, &TDReviewSession::RunDocumentCounts,
+                     [&paragraphCount](qint64, qint64 paragraphs) { paragraphCount = paragraphs; });
     const TDRunResult result = session.Analyse(options, false);
     if (result.Failed)
         throw TDError(result.Error);
@@ -95,13 +100,17 @@ int CheckFile(const QString& file, const CheckSettings& settings, const QElapsed
         if (w->Uniqueness())
             ++unique;
     }
+    // Lines of a file, paragraphs of a host document; nothing when the source counts neither.
+    const QString extent = hasLines              ? QStringLiteral("строк: %1; ").arg(lineCount)
+                           : paragraphCount >= 0 ? QStringLiteral("абзацев: %1; ").arg(paragraphCount)
+                                                 : QString();
     PrintErr(QStringLiteral("Найдено вхождений: %1; словоформ: %2 (однозначных %3, неоднозначных %4); "
-                            "строк: %5; %6 сек.")
+                            "%5%6 сек.")
                  .arg(entries.Count())
                  .arg(words.Count())
                  .arg(unique)
                  .arg(words.Count() - unique)
-                 .arg(lineCount)
+                 .arg(extent)
                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2));
     if (!listFile.isEmpty())
         PrintErr(QStringLiteral("Список замен: %1").arg(QDir::toNativeSeparators(listFile)));

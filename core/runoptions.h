@@ -24,4 +24,7 @@ struct TDRunOptions {
     // How many threads analyse the lines of a text: 0 lets the analyser choose (one for a short text,
     // else up to two), 1 keeps everything on the calling thread. Results are the same either way.
     int Threads = 0;
+    // The lines are FB2, HTML or XML: only the text between the tags holds candidates (element names,
+    // attribute values, comments and embedded binaries, scripts and styles are left alone).
+    bool SkipMarkup = false;
 };

@@ -307,10 +307,9 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
             continue;
         qint64 u = 0, w = 0;
         RateLine(p + start, end - start, u, w);
-        // A line that is no UTF-8 as a whole may still hold clear UTF-8 (UTF-8 words beside one
-        // windows-1251 «е»): it is rated too, so that a save that makes it well-formed («ё») cannot turn
-        // a text of windows-1251 into UTF-8 or into mixed encodings.
-        if (u - w >= 3 && scan.FirstClearUtf8Line < 0)
+        // Only a well-formed line counts as UTF-8: bytes that are no UTF-8 may still rate better as
+        // UTF-8 (a line of scanned text full of odd letters), yet they are single-byte text.
+        if (!bad && u - w >= 3 && scan.FirstClearUtf8Line < 0)
             scan.FirstClearUtf8Line = line;
         if (bad) {
             if (scan.FailingLines++ == 0)

@@ -55,8 +55,8 @@ struct TDUtf8Scan {
     qsizetype FailingLines = 0;        // lines with bytes that are no well-formed UTF-8
     qsizetype FirstPassingLine = -1;   // the first well-formed line, or -1
     qsizetype FirstPlausibleLine = -1; // the first plausible UTF-8 line, or -1
-    qsizetype FirstClearUtf8Line = -1; // the first line (well-formed or not) that reads clearly better
-                                       // as UTF-8, by 3 or more; -1 when none does
+    qsizetype FirstClearUtf8Line = -1; // the first well-formed line that reads clearly better as
+                                       // UTF-8, by 3 or more; -1 when none does
     qsizetype FirstFailingLine = -1;
     qsizetype FirstNulLine = -1; // the first line that holds a NUL byte, or -1
     qint64 Utf8Score = 0;        // the rating of the well-formed lines read as UTF-8
@@ -72,7 +72,7 @@ enum class TDTextDecision {
     Ascii,       // no byte of 0x80 or above
     Utf8,        // well-formed UTF-8 that reads as UTF-8
     Windows1251, // single-byte text
-    Mixed        // a line reads clearly as UTF-8 and a line (that one or another) is not UTF-8 at all
+    Mixed        // a well-formed line reads clearly as UTF-8 and another line is not UTF-8 at all
 };
 TDTextDecision DecideText(const TDUtf8Scan& scan);
 

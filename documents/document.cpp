@@ -46,6 +46,52 @@ QString DeclaredEncoding(const QByteArray& bytes) {
     return m.hasMatch() ? m.captured(1).trimmed().toLower() : QString();
 }
 
+// The language an FB2 book (its first <lang>, the one of the title) or an HTML page (the lang of its
+// <html>) declares when it is not Russian; empty when it is Russian or none is declared.
+QString ForeignLanguageOf(const QString& text, TDFileType type) {
+    static const QRegularExpression fb2(QStringLiteral("<lang>\\s*([^<\\s]*)\\s*</lang>"));
+    static const QRegularExpression html(QStringLiteral("<html\\b[^>]*?\\blang\\s*=\\s*[\"']?([-\\w]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m;
+    if (type == ftFB2)
+        m = fb2.match(text);
+    else if (type == ftHtml)
+        m = html.match(text);
+    if (!m.hasMatch())
+        return QString();
+    const QString language = m.captured(1);
+    if (language.isEmpty() || language.startsWith(QLatin1String("ru"), Qt::CaseInsensitive))
+        return QString();
+    return language;
+}
+
+// The note that a document in another language gets: it is worked on all the same.
+QString ForeignLanguageNote(const QString& shown, const QString& language) {
+    return QStringLiteral("В документе «%1» указан язык «%2», а не русский. Текст обработан как русский: "
+                          "проверьте замены внимательно.")
+        .arg(shown, language);
+}
+
+// Appends a note to the notes so far, one a line.
+void AddNote(QString& notes, const QString& note) {
+    if (note.isEmpty())
+        return;
+    if (!notes.isEmpty())
+        notes += QLatin1Char('\n');
+    notes += note;
+}
+
+// Throws when an FB2 file is no XML at all: its text, when it has any, starts with markup.
+void RefuseNonFb2(const QString& text, const QString& shown) {
+    qsizetype start = 0;
+    while (start < text.size() && (text[start].isSpace() || text[start] == QChar(0xFEFF)))
+        ++start;
+    if (start < text.size() && text[start] != u'<')
+        throw TDError(QStringLiteral("Файл «%1» не похож на книгу FB2: это не XML (текст начинается не с "
+                                     "разметки, а с «%2»). Файл не открыт.")
+                          .arg(shown, text.mid(start, 20).section(QLatin1Char('\n'), 0, 0).trimmed()));
+}
+
 struct TDLoaded {
     TDCommonFile CommonFile;
     TDFileEncoding FileEncoding = feNone;
@@ -127,6 +173,11 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
         out.CommonFile.ReadAsUtf8(std::move(bytes));
     else
         out.CommonFile.ReadAsWindows1251(std::move(bytes));
+    if (type == ftFB2)
+        RefuseNonFb2(out.CommonFile.Text(), shown);
+    const QString language = ForeignLanguageOf(out.CommonFile.Text(), type);
+    if (!language.isEmpty())
+        AddNote(out.Note, ForeignLanguageNote(shown, language));
 }
 
 } // namespace
@@ -288,6 +339,8 @@ void TDDocument::LoadPackageBytes(QByteArray bytes, TDPackageKind kind, const QS
         package = TDPackageDocument::Load(std::move(bytes), kind, shownName);
         loaded.CommonFile.SetLines(package->Lines(), leUtf8);
         loaded.FileEncoding = feUTF8;
+        if (!package->ForeignLanguage().isEmpty())
+            AddNote(loaded.Note, ForeignLanguageNote(shown, package->ForeignLanguage()));
     }
     fFileName = shownName;
     fFileTypeOpened = type;

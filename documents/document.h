@@ -69,7 +69,8 @@ public:
     // made.
     QByteArray PackageBytes() const;
     // A note for the user when the load went against what the file says of itself (an XML
-    // declaration that names another encoding than the bytes are in); empty otherwise.
+    // declaration that names another encoding than the bytes are in), or when the document declares a
+    // language other than Russian (it is worked on all the same); one note a line, empty otherwise.
     const QString& Note() const { return fNote; }
 
 private:

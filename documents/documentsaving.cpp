@@ -267,6 +267,31 @@ TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int fil
 
 namespace {
 
+// An HTML page saved in another encoding names it where it named the old one: in the head, the charset of
+// every <meta charset="…"> and <meta http-equiv="Content-Type" content="text/html; charset=…">.
+void RewriteMetaCharset(QStringList& lines, const QString& charset) {
+    static const QRegularExpression meta(QStringLiteral("<meta\\b[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression value(QStringLiteral("(\\bcharset\\s*=\\s*[\"']?)([-\\w.:]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression body(QStringLiteral("<body\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (QString& line : lines) {
+        const qsizetype bodyAt = line.indexOf(body);
+        const qsizetype end = bodyAt < 0 ? line.size() : bodyAt;
+        qsizetype from = 0;
+        QRegularExpressionMatch m;
+        while ((from = line.indexOf(meta, from, &m)) >= 0 && from < end) {
+            QString tag = m.captured();
+            tag.replace(value, QStringLiteral("\\1") + charset);
+            line.replace(from, m.capturedLength(), tag);
+            from += tag.size();
+        }
+        if (bodyAt >= 0)
+            break;
+    }
+}
+
 // Works out what a save writes and refuses, before anything is written, a save that cannot be made.
 TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
     TDPreparedSave save;
@@ -305,6 +330,9 @@ TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
         else if (!plan.Declaration.isEmpty())
             save.Lines.prepend(plan.Declaration);
     }
+    if (type == ftHtml && save.Encoding != list.Encoding())
+        RewriteMetaCharset(save.Lines, save.Encoding == leUtf8 ? QStringLiteral("utf-8")
+                                                               : QStringLiteral("windows-1251"));
     if (save.Encoding == leWindows1251 && !save.Markup) {
         // Plain text has no way to write what windows-1251 lacks: refused before a byte is written.
         QByteArray scratch;

@@ -7,6 +7,7 @@
 #include "packages/zippackage.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -36,12 +37,68 @@ bool IsE(QChar c) {
     return Folded(c) == QChar(0x0435);
 }
 
+// The languages a package names for its text; the first that is not Russian when none is, else
+// empty. Parts that are missing or cannot be read name nothing.
+QString ForeignLanguageOf(TDZipPackage& zip, TDPackageKind kind) {
+    QStringList parts;
+    QRegularExpression pattern;
+    switch (kind) {
+    case TDPackageKind::Docx:
+        parts = {QStringLiteral("word/styles.xml"), QStringLiteral("word/document.xml")};
+        pattern.setPattern(QStringLiteral("<w:lang\\b[^>]*\\bw:val=\"([^\"]*)\""));
+        break;
+    case TDPackageKind::Odt:
+        parts = {QStringLiteral("styles.xml"), QStringLiteral("content.xml"), QStringLiteral("meta.xml")};
+        pattern.setPattern(QStringLiteral("(?:\\bfo:language=\"([^\"]*)\"|<dc:language>\\s*([^<\\s]*))"));
+        break;
+    case TDPackageKind::Epub:
+        for (const TDZipPackage::Entry& e : zip.Entries()) {
+            if (!e.IsFolder && e.Name.endsWith(QLatin1String(".opf"), Qt::CaseInsensitive))
+                parts.append(e.Name);
+        }
+        pattern.setPattern(QStringLiteral("<dc:language\\b[^>]*>\\s*([^<\\s]*)"));
+        break;
+    case TDPackageKind::Fb2Zip:
+    case TDPackageKind::None:
+        return QString();
+    }
+    QString foreign;
+    for (const QString& part : parts) {
+        if (zip.Find(part) < 0)
+            continue;
+        QByteArray bytes;
+        try {
+            bytes = zip.Read(part);
+        } catch (const TDError&) {
+            continue;
+        }
+        QRegularExpressionMatchIterator it = pattern.globalMatch(QString::fromUtf8(bytes));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QString language = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            if (language.isEmpty() || language.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ||
+                language.compare(QLatin1String("zxx"), Qt::CaseInsensitive) == 0 ||
+                language.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (language.startsWith(QLatin1String("ru"), Qt::CaseInsensitive))
+                return QString();
+            if (foreign.isEmpty())
+                foreign = language;
+        }
+    }
+    return foreign;
+}
+
 } // namespace
 
 TDPackageKind PackageKindOfName(const QString& fileName) {
     const QString name = fileName.toLower();
-    if (name.endsWith(QLatin1String(".docx")))
-        return TDPackageKind::Docx;
+    // Documents with macros and templates are the same WordprocessingML package (their macros are an
+    // entry that is copied as it is).
+    for (const char* ext : {".docx", ".docm", ".dotx", ".dotm"}) {
+        if (name.endsWith(QLatin1String(ext)))
+            return TDPackageKind::Docx;
+    }
     if (name.endsWith(QLatin1String(".odt")))
         return TDPackageKind::Odt;
     if (name.endsWith(QLatin1String(".epub")))
@@ -85,6 +142,7 @@ std::unique_ptr<TDPackageDocument> TDPackageDocument::Load(QByteArray bytes, TDP
     } catch (const TDError& e) {
         throw TDError(failed.arg(shown, e.Message()));
     }
+    doc->fForeignLanguage = ForeignLanguageOf(*doc->fZip, kind);
     while (doc->InParagraph())
         doc->EndParagraph();
     doc->LinkLabels();

@@ -14,8 +14,8 @@ class TDZipPackage;
 // The kinds of package that file mode reads itself.
 enum class TDPackageKind { None, Docx, Odt, Epub, Fb2Zip };
 
-// The kind of package a file name's ending names (.docx, .odt, .epub, .fb2.zip; any letter case), or
-// None.
+// The kind of package a file name's ending names (.docx and .docm, .dotx, .dotm; .odt, .epub, .fb2.zip;
+// any letter case), or None.
 TDPackageKind PackageKindOfName(const QString& fileName);
 
 // An office document or e-book held as its ZIP package (.docx, .odt, .epub), with the text a reader sees
@@ -35,6 +35,10 @@ public:
     TDPackageDocument& operator=(const TDPackageDocument&) = delete;
 
     TDPackageKind Kind() const { return fKind; }
+    // The language the document declares for its text (w:lang of a Word document, fo:language or
+    // dc:language of ODF, dc:language of an e-book) when none of the languages it names is Russian;
+    // empty when one is, or when it names none.
+    const QString& ForeignLanguage() const { return fForeignLanguage; }
     // The paragraphs, in reading order: the body, then notes, headers and footers (one line each).
     const QStringList& Lines() const { return fLines; }
     // The part a line comes from ("word/document.xml") and its 1-based number among the paragraphs of
@@ -110,6 +114,7 @@ private:
     void FollowTitle(int line, qsizetype pos);
 
     TDPackageKind fKind = TDPackageKind::None;
+    QString fForeignLanguage;
     std::unique_ptr<TDZipPackage> fZip;
     std::vector<std::shared_ptr<TDXmlPart>> fParts;
     std::vector<int> fParagraphCounts; // per part

@@ -13,7 +13,8 @@ seconds="${1:-30}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_rtf fuzz_documents fuzz_replacementlist fuzz_dictionaries fuzz_dictimage fuzz_rules fuzz_settings
-                                     fuzz_docx fuzz_odt fuzz_epub fuzz_fb2zip)
+                                     fuzz_docx fuzz_odt fuzz_epub fuzz_fb2zip fuzz_storyfile fuzz_greptranslator
+                                     fuzz_wordwildcards fuzz_storylist)
 
 "$root/scripts/install-deps.sh"
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -74,6 +75,51 @@ for f in "$root"/tests/data/documents/*.fb2 "$root"/data/samples/*.fb2; do
   [ -f "$f" ] && cp "$f" "$seeds/fuzz_fb2zip/$((n++)).fb2"
 done
 cp "$root"/fuzz/seeds/settings/* "$seeds/fuzz_settings/"
+# InCopy files and InDesign stories, written here: a byte 00 (ICML) or 01 (the story part of an IDML
+# package) before each.
+mkdir -p "$seeds/fuzz_storyfile" "$seeds/fuzz_greptranslator" "$seeds/fuzz_wordwildcards"
+story() { # story BODY: the story element with paragraphs BODY
+  printf '<Story Self="u1"><StoryPreference/>%s</Story>' "$1"
+}
+para() { # para TEXT [REST]: one paragraph of one text run, then REST inside it
+  printf '<ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/Body"><CharacterStyleRange><Content>%s</Content></CharacterStyleRange>%s</ParagraphStyleRange>' "$1" "${2:-}"
+}
+icml_head='<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<?aid SnippetType="InCopyInterchange"?>
+<Document DOMVersion="8.0">'
+idml_head='<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<idPkg:Story xmlns:idPkg="http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging" DOMVersion="8.0">'
+bodies=(
+  "$(para 'Мы еще раз увидели елку &amp; все' '<Br />')$(para 'Второй абзац: «еще» и Елки.')"
+  "$(para 'дом')<CharacterStyleRange><Footnote><ParagraphStyleRange><CharacterStyleRange><Content>Сноска: еще елка</Content></CharacterStyleRange></ParagraphStyleRange></Footnote></CharacterStyleRange>$(para 'и все')"
+  "$(para 'До таблицы еще')<CharacterStyleRange><Table><Cell><ParagraphStyleRange><CharacterStyleRange><Content>Елка</Content></CharacterStyleRange></ParagraphStyleRange></Cell></Table></CharacterStyleRange>"
+  "$(para '<![CDATA[еще]]> &#1077;ще е&#x301;')"
+)
+for body in "${bodies[@]}"; do
+  { printf '\x00'; printf '%s\n' "$icml_head"; story "$body"; printf '\n</Document>\n'; } >"$seeds/fuzz_storyfile/$((n++))"
+  { printf '\x01'; printf '%s\n' "$idml_head"; story "$body"; printf '\n</idPkg:Story>\n'; } >"$seeds/fuzz_storyfile/$((n++))"
+done
+# Lists of the story modes (a byte 00 InDesign, 01 InCopy before each): the project's lists, and one
+# whose occurrences stand in stories, paragraphs and characters.
+mkdir -p "$seeds/fuzz_storylist"
+for f in "$root"/fuzz/seeds/replacementlist/*; do
+  prefixed 00 "$f" "$seeds/fuzz_storylist/$((n++))"
+done
+{ printf '\x01'
+  printf 'еще\t1\t2\r\nещё|1|0|1|777|0|3|ещё|0|0|2|5\r\nМы \r\n раз\r\nМы \r\n раз увидели\r\n'
+  printf 'Ещё|0|1|1|777|0|1|Ещё|0|0|0|1\r\n\r\n увидели\r\n\r\n увидели ^p все\r\n'
+  printf 'все\t2\t1\r\nвсё|2|0|1|0|0|9|всё|0|0|1|12\r\nи \r\n равно\r\nи \r\n равно\r\n'
+} | iconv -f utf-8 -t cp1251 >"$seeds/fuzz_storylist/$((n++))" 2>/dev/null || true
+# Grep patterns and Word find texts, each with a text to search after a NUL; a find text starts with
+# its mode (0 wildcards, 1 plain, 2 plain whole words).
+text='Мы еще раз увидели зелёную елку, и все — [равно] (пришли) 12 раз.'
+for g in '(\<[\l\u]*)[еЕ]([\l\u]*)' '\<все\>' '(?i)ВСЕ~=~_[[:alpha:]]+' '(?#[)\<все' '(?x) \< а # [ комментарий' \
+         '\Q[\E\n~"' '[]\l~S]+' '(?<=е)\u{2,}?'; do
+  { printf '%s\0%s' "$g" "$text"; } >"$seeds/fuzz_greptranslator/$((n++))"
+done
+for w in '0<[еЕ]*>' '0[!а-я]@' '0(ел)(ка)' '0?{2;4}' '0^p^t^0150^u0451' '1еще^?' '2все' '1^^^#^$' '0\[*\]'; do
+  { printf "\\x0${w:0:1}"; printf '%s\0%s' "${w:1}" "$text"; } >"$seeds/fuzz_wordwildcards/$((n++))"
+done
 
 status=0
 found=0

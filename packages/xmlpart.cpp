@@ -88,9 +88,36 @@ void TDXmlPart::CheckWellFormed(Doctype doctype) const {
     }
     if (reader.hasError())
         throw TDError(QStringLiteral("Часть «%1»: XML повреждён: %2 (строка %3, столбец %4).")
-                          .arg(fName, reader.errorString())
+                          .arg(fName, ParserErrorText(reader.errorString()))
                           .arg(reader.lineNumber())
                           .arg(reader.columnNumber()));
+}
+
+QString TDXmlPart::ParserErrorText(const QString& parserMessage) {
+    struct Meaning {
+        const char* Start;   // how the parser's message starts
+        const char* Russian; // what it means
+    };
+    static const Meaning meanings[] = {
+        {"Premature end of document", "текст обрывается, не закрыв элементы"},
+        {"Opening and ending tag mismatch", "закрывающий тег не совпадает с открывающим"},
+        {"Extra content at end of document", "после корневого элемента есть ещё текст"},
+        {"Start tag expected", "нет корневого элемента"},
+        {"Encountered incorrectly encoded content", "текст записан не в той кодировке"},
+        {"Invalid XML character", "недопустимый в XML символ"},
+        {"Invalid entity value", "недопустимая ссылка на символ"},
+        {"Attribute redefined", "атрибут повторяется"},
+        {"Unexpected", "неожиданный знак разметки"},
+        {"Expected", "неожиданный знак разметки"},
+    };
+    QString meaning = QStringLiteral("разметка нарушена");
+    for (const Meaning& m : meanings) {
+        if (parserMessage.startsWith(QLatin1String(m.Start))) {
+            meaning = QString::fromUtf8(m.Russian);
+            break;
+        }
+    }
+    return parserMessage.isEmpty() ? meaning : QStringLiteral("%1 (%2)").arg(meaning, parserMessage);
 }
 
 void TDXmlPart::SetPatch(qsizetype pos, qsizetype length, const QString& text) {

@@ -35,6 +35,9 @@ public:
     // five of XML, character references and, with a document type, those of HTML. Throws TDError naming
     // the part, with line and column.
     void CheckWellFormed(Doctype doctype = Doctype::Refused) const;
+    // What an XML parser's error message (of QXmlStreamReader) means, in Russian, with the parser's own
+    // words after it in parentheses.
+    static QString ParserErrorText(const QString& parserMessage);
 
     // Replaces length characters of the source from pos by text (markup-escaped already).
     void SetPatch(qsizetype pos, qsizetype length, const QString& text);

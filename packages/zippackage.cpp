@@ -38,6 +38,22 @@ QString OpenFailure(int code) {
     }
 }
 
+// Why an archive being written refused its last step, in words for the user.
+QString WriteFailure(zip_t* out) {
+    switch (zip_error_code_zip(zip_get_error(out))) {
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("в архиве две части с этим именем.");
+    case ZIP_ER_INVAL:
+        return QStringLiteral("недопустимое имя части.");
+    case ZIP_ER_CRC:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("часть повреждена.");
+    default:
+        return QStringLiteral("ошибка архива (%1).").arg(QString::fromLocal8Bit(zip_strerror(out)));
+    }
+}
+
 // The bytes of a zip_source_t that holds a written archive.
 QByteArray SourceBytes(zip_source_t* source) {
     zip_stat_t st;
@@ -195,8 +211,7 @@ QByteArray TDZipPackage::Write(const QHash<QString, QByteArray>& replaced) const
 
     QList<QByteArray> buffers; // the data of new entries must live until the archive is closed
     auto fail = [&](const QString& what) {
-        const QString text =
-            QStringLiteral("Пакет не собран: %1: %2").arg(what, QString::fromLocal8Bit(zip_strerror(out)));
+        const QString text = QStringLiteral("Пакет не собран: %1: %2").arg(what, WriteFailure(out));
         zip_discard(out);
         zip_source_free(target);
         throw TDError(text);

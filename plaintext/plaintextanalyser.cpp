@@ -12,6 +12,7 @@
 #include "core/words2replace.h"
 #include "core/words2replaceindex.h"
 #include "core/yosearchrec.h"
+#include "plaintext/markupscanner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -108,8 +109,9 @@ struct TDLineChunk {
 // One analysing thread's own state: the compiled word pattern, the word record and the rule cache.
 class TDChunkAnalyser {
 public:
-    TDChunkAnalyser(const QStringList& lines, const TDRunOptions& options, const TDDictionarySet& dicts)
-        : fLines(lines), fDicts(dicts),
+    TDChunkAnalyser(const QStringList& lines, const TDRunOptions& options, const TDDictionarySet& dicts,
+                    const TDMarkupScanner* markup)
+        : fLines(lines), fDicts(dicts), fMarkup(markup),
           fPattern(QString::fromUtf16(options.SearchWordsWithYo ? kWordPatternWithYo : kWordPattern)) {
         fSettings.Restriction = options.SearchOneTwo;
         fSettings.AllRules = options.AllRules;
@@ -144,12 +146,25 @@ private:
 
     void AnalyseLine(int i, TDLineChunk& chunk) {
         const QString& line = fLines[i];
-        if (line.contains(QLatin1String("<binary")))
+        // In markup the scanner tells the text from the tags; elsewhere a line with an embedded image
+        // is left out whole.
+        std::vector<TDMarkupScanner::Span> markup;
+        if (fMarkup)
+            markup = fMarkup->MarkupOf(i);
+        else if (line.contains(QLatin1String("<binary")))
             return;
+        std::size_t nextMarkup = 0;
         fRuleCache.Clear();
         int k = 0;
         const LineContext context(line);
         fPattern.ForEachMatch(line, [&](qsizetype start, qsizetype length) {
+            while (nextMarkup < markup.size() &&
+                   markup[nextMarkup].first + markup[nextMarkup].second <= start)
+                ++nextMarkup;
+            if (nextMarkup < markup.size() && markup[nextMarkup].first <= start) {
+                ++k; // a word of a tag, a comment or a binary is no candidate
+                return true;
+            }
             const QStringView wordFound = QStringView(line).mid(start, length);
             fRec.Prepare(wordFound, wordFound, fDicts);
             fRec.WordChID = int(start + 1);
@@ -179,6 +194,7 @@ private:
 
     const QStringList& fLines;
     const TDDictionarySet& fDicts;
+    const TDMarkupScanner* fMarkup; // null for text without markup
     const TDRegex fPattern;
     TDClassifySettings fSettings;
     TDYoSearchRec fRec;
@@ -285,6 +301,9 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
         return true;
     };
 
+    std::unique_ptr<TDMarkupScanner> markup;
+    if (options.SkipMarkup)
+        markup = std::make_unique<TDMarkupScanner>(lines);
     std::vector<std::unique_ptr<TDLineChunk>> chunks = SplitIntoChunks(lines);
     const int threads = ThreadCount(options, lines);
     std::atomic<bool> stop{false};
@@ -321,12 +340,12 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
     try {
         for (int t = 1; t < threads; ++t)
             helpers.emplace_back([&] {
-                TDChunkAnalyser analyser(lines, options, dicts);
+                TDChunkAnalyser analyser(lines, options, dicts, markup.get());
                 while (!stop.load(std::memory_order_relaxed) && analyseNext(analyser)) {
                 }
             });
 
-        TDChunkAnalyser analyser(lines, options, dicts);
+        TDChunkAnalyser analyser(lines, options, dicts, markup.get());
         for (std::size_t filed = 0; filed < chunks.size(); ++filed) {
             TDLineChunk& chunk = *chunks[filed];
             // This thread analyses chunks of its own until the one to file next is done.

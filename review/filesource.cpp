@@ -58,7 +58,10 @@ void TDFileSource::Open(const QString& fileName, const std::function<void(qint64
 
 void TDFileSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDContextEntries& entries,
                            const TDRunOptions& options, const TDDictionarySet& dicts, TDRunControl& control) {
-    FindAllWordsInText(fDocument->CommonFile().Lines(), words, groups, entries, options, dicts, &control);
+    TDRunOptions run = options;
+    const TDFileType type = fDocument->FileTypeOpened();
+    run.SkipMarkup = type == ftFB2 || type == ftHtml || type == ftXML;
+    FindAllWordsInText(fDocument->CommonFile().Lines(), words, groups, entries, run, dicts, &control);
 }
 
 QString TDFileSource::PreviousText(const TDContextEntry& entry) const {
@@ -115,7 +118,9 @@ QString TDFileSource::DefaultSaveName() const {
 QStringList TDFileSource::SaveFilters() const {
     switch (fDocument->PackageKind()) {
     case TDPackageKind::Docx:
-        return {QStringLiteral("Документ Word (*.docx)")};
+        // A document with macros, or a template, keeps its own extension.
+        return {
+            QStringLiteral("Документ Word (*.%1)").arg(QFileInfo(fDocument->FileName()).suffix().toLower())};
     case TDPackageKind::Odt:
         return {QStringLiteral("Документ ODF (*.odt)")};
     case TDPackageKind::Epub:

@@ -27,18 +27,19 @@ public:
     bool OpensFiles() const override { return true; }
     // Files of the known types.
     QStringList OpenFilters() const override {
-        return {QStringLiteral("Все поддерживаемые (*.fb2 *.htm *.html *.xml *.txt *.rtf *.docx *.odt *.epub "
-                               "*.fb2.zip)"),
-                QStringLiteral("fb2 файл (*.fb2)"),
-                QStringLiteral("html файл (*.htm *.html)"),
-                QStringLiteral("XML файл (*.xml)"),
-                QStringLiteral("TXT файл (*.txt)"),
-                QStringLiteral("RTF файл (*.rtf)"),
-                QStringLiteral("Документ Word (*.docx)"),
-                QStringLiteral("Документ ODF (*.odt)"),
-                QStringLiteral("Книга EPUB (*.epub)"),
-                QStringLiteral("FB2 в архиве ZIP (*.fb2.zip)"),
-                QStringLiteral("все файлы (*)")};
+        return {
+            QStringLiteral("Все поддерживаемые (*.fb2 *.htm *.html *.xml *.txt *.rtf *.docx *.docm *.dotx "
+                           "*.dotm *.odt *.epub *.fb2.zip)"),
+            QStringLiteral("fb2 файл (*.fb2)"),
+            QStringLiteral("html файл (*.htm *.html)"),
+            QStringLiteral("XML файл (*.xml)"),
+            QStringLiteral("TXT файл (*.txt)"),
+            QStringLiteral("RTF файл (*.rtf)"),
+            QStringLiteral("Документ Word (*.docx *.docm *.dotx *.dotm)"),
+            QStringLiteral("Документ ODF (*.odt)"),
+            QStringLiteral("Книга EPUB (*.epub)"),
+            QStringLiteral("FB2 в архиве ZIP (*.fb2.zip)"),
+            QStringLiteral("все файлы (*)")};
     }
     bool CanOpen(const QString& fileName) const override;
     // Whether file mode reads files of this name (by their extension).

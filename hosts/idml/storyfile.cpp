@@ -161,7 +161,7 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
         }
         if (reader.hasError())
             throw TDError(QStringLiteral("Часть «designmap.xml»: XML повреждён: %1 (строка %2, столбец %3).")
-                              .arg(reader.errorString())
+                              .arg(TDXmlPart::ParserErrorText(reader.errorString()))
                               .arg(reader.lineNumber())
                               .arg(reader.columnNumber()));
 
@@ -179,6 +179,15 @@ void TDStoryFile::ReadIdml(const Limits& limits) {
             for (const std::shared_ptr<TDSourcedStory>& story : ReadStories(part))
                 AddStory(story);
             fParts.append(part);
+        }
+        // A package that could not be written again (two entries of one name, a name the archive
+        // refuses) is reported now, before any work is done on it, not when the work is saved.
+        try {
+            QHash<QString, QByteArray> type;
+            type.insert(QString::fromLatin1(kMimetypeName), kIdmlMimetype);
+            zip.Write(type);
+        } catch (const TDError& e) {
+            throw TDError(QStringLiteral("Его нельзя будет сохранить. %1").arg(e.Message()));
         }
     } catch (const TDError& e) {
         throw TDError(failed.arg(shown, e.Message()));

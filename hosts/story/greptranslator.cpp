@@ -1,5 +1,7 @@
 #include "hosts/story/greptranslator.h"
 
+#include <vector>
+
 namespace {
 
 // The host's "~" codes for special characters, as PCRE2 text usable inside and outside a class.
@@ -56,6 +58,21 @@ QString TildeCode(QChar c) {
     }
 }
 
+// Whether the option letters of "(?letters)" or "(?letters:" leave extended mode (?x) on, starting from
+// extended: letters before a "-" set options, after it unset them, and "^" unsets them all first.
+bool ExtendedAfter(QStringView letters, bool extended) {
+    bool on = true;
+    for (const QChar l : letters) {
+        if (l == u'^')
+            extended = false;
+        else if (l == u'-')
+            on = false;
+        else if (l == u'x')
+            extended = on;
+    }
+    return extended;
+}
+
 } // namespace
 
 QString GrepToPcre(const QString& grep) {
@@ -63,8 +80,54 @@ QString GrepToPcre(const QString& grep) {
     out.reserve(grep.size() + 16);
     bool inClass = false;
     qsizetype classStart = -1; // where the current class's first member stands in grep
+    // Whether extended mode (?x) is on, for each group open and the pattern (at the bottom).
+    std::vector<bool> extended{false};
     for (qsizetype i = 0; i < grep.size(); ++i) {
         const QChar c = grep[i];
+        if (!inClass && c == u'(') {
+            // A comment (?#…) runs to the first ")": passed whole, whatever it holds.
+            if (QStringView(grep).sliced(i).startsWith(u"(?#")) {
+                const qsizetype end = grep.indexOf(QLatin1Char(')'), i);
+                const qsizetype stop = end < 0 ? grep.size() : end + 1;
+                out += grep.mid(i, stop - i);
+                i = stop - 1;
+                continue;
+            }
+            // Options: (?x) sets them for the rest of the group, (?x:…) for a group of its own.
+            qsizetype j = i + 1;
+            if (j < grep.size() && grep[j] == u'?') {
+                ++j;
+                while (j < grep.size() && (grep[j].isLetter() || grep[j] == u'-' || grep[j] == u'^'))
+                    ++j;
+            }
+            const QStringView letters = QStringView(grep).sliced(i + 1, j - i - 1);
+            if (letters.size() > 1 && j < grep.size() && grep[j] == u')') {
+                extended.back() = ExtendedAfter(letters.sliced(1), extended.back());
+                out += grep.mid(i, j + 1 - i);
+                i = j;
+                continue;
+            }
+            const bool inherited = extended.back();
+            extended.push_back(letters.size() > 1 && j < grep.size() && grep[j] == u':'
+                                   ? ExtendedAfter(letters.sliced(1), inherited)
+                                   : inherited);
+            out += c;
+            continue;
+        }
+        if (!inClass && c == u')') {
+            if (extended.size() > 1)
+                extended.pop_back();
+            out += c;
+            continue;
+        }
+        if (!inClass && c == u'#' && extended.back()) {
+            // In extended mode a comment runs to the end of the line: passed whole.
+            const qsizetype end = grep.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? grep.size() : end + 1;
+            out += grep.mid(i, stop - i);
+            i = stop - 1;
+            continue;
+        }
         if (c == QLatin1Char('\\') && i + 1 < grep.size()) {
             const QChar n = grep[++i];
             if (n == QLatin1Char('Q')) {

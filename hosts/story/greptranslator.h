@@ -10,5 +10,6 @@
 //   \n            a forced line break (U+2028 in the documents, or a line feed)
 //   ~_ ~= ~S ...  the host's special characters (dashes, spaces, quotes, markers)
 // Everything else (groups, classes, POSIX classes, quantifiers, \d \w \s \b, look-arounds, (?i) and
-// other options) is Perl syntax already and passes unchanged; what PCRE2 rejects fails when compiled.
+// other options) is Perl syntax already and passes unchanged; so do comments, (?#…) and in extended mode
+// (?x) from "#" to the end of the line, whatever they hold. What PCRE2 rejects fails when compiled.
 QString GrepToPcre(const QString& grep);

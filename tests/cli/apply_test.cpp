@@ -126,6 +126,49 @@ TEST(CliApply, Encodings) {
     EXPECT_FALSE(QFile::exists(dir.Path(QStringLiteral("cp (ё).txt"))));
 }
 
+// Documents as other programs write them: in a book only the text changes (a link to a picture keeps
+// the binary's name), an HTML page saved as windows-1251 names that encoding in both forms of its meta
+// charset, and a document in another language is worked on with a note that says so.
+TEST(CliApply, MarkupStaysMarkup) {
+    TestFolder dir;
+    const QString book = dir.WriteUtf8(
+        QStringLiteral("bg.fb2"),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook><description><title-info>"
+                       "<lang>bg</lang></title-info></description>\n<body><p id=\"еще\">Елка</p>"
+                       "<image l:href=\"#елка.jpg\"/><!-- елка --></body>\n"
+                       "<binary id=\"елка.jpg\" content-type=\"image/jpeg\">AAAA</binary></FictionBook>"));
+    const CliResult fb2 = RunCli(Apply({book}));
+    EXPECT_EQ(fb2.code, 1) << fb2.err.toStdString();
+    EXPECT_TRUE(fb2.err.contains(QStringLiteral("указан язык «bg»"))) << fb2.err.toStdString();
+    const QString written = QString::fromUtf8(Read(dir.Path(QStringLiteral("bg (ё).fb2"))));
+    EXPECT_TRUE(written.contains(QStringLiteral("<p id=\"еще\">Ёлка</p><image l:href=\"#елка.jpg\"/>"
+                                                "<!-- елка -->")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("<binary id=\"елка.jpg\""))) << written.toStdString();
+
+    const QString page = dir.WriteUtf8(
+        QStringLiteral("p.html"),
+        QStringLiteral("<html lang=\"ru\"><head><meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Type\" "
+                       "content=\"text/html; charset=UTF-8\"></head>\n<body><a href=\"елка.html\">Елка</a>"
+                       "<p>charset=utf-8</p></body></html>"));
+    const CliResult html =
+        RunCli(Apply({page, QStringLiteral("--encoding"), QStringLiteral("windows-1251")}));
+    EXPECT_EQ(html.code, 1) << html.err.toStdString();
+    EXPECT_FALSE(html.err.contains(QStringLiteral("язык"))) << html.err.toStdString();
+    EXPECT_EQ(Read(dir.Path(QStringLiteral("p (ё).html"))),
+              To1251(QStringLiteral("<html lang=\"ru\"><head><meta charset=\"windows-1251\">\r\n<meta "
+                                    "http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                                    "</head>\r\n<body><a href=\"елка.html\">Ёлка</a><p>charset=utf-8</p>"
+                                    "</body></html>\r\n")));
+
+    // A .fb2 that is no XML is refused with the reason, and nothing is written.
+    const QString notXml = dir.WriteUtf8(QStringLiteral("текст.fb2"), QStringLiteral("Елка в лесу"));
+    const CliResult refused = RunCli(Apply({notXml}));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("не похож на книгу FB2"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.Path(QStringLiteral("текст (ё).fb2"))));
+}
+
 // check and apply read every type through the same loader.
 TEST(CliApply, EveryTypeThroughTheLoader) {
     const QString fixtures = QStringLiteral(TARV_SOURCE_DIR "/tests/data/documents/");

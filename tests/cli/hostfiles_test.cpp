@@ -147,6 +147,9 @@ TEST_F(CliHostFiles, AllTextWritesTheLettersOfTablesAndFootnotesInAnIdmlPackage)
             args.insert(1, QStringLiteral("--all-text"));
         const CliResult r = RunCli(args);
         ASSERT_EQ(r.code, 1) << r.err.toStdString();
+        // The summary counts the letters written into the stories.
+        EXPECT_TRUE(r.err.contains(QStringLiteral("записано букв: %1;").arg(row.firstStoryLetters + 1)))
+            << r.err.toStdString();
         const QList<ZipEntry> written = ReadZip(out);
         ASSERT_EQ(written.size(), original.size());
         for (int i = 0; i < original.size(); ++i) {
@@ -181,6 +184,8 @@ TEST_F(CliHostFiles, AllTextWritesTheLettersOfTablesAndFootnotesInAnIcmlFile) {
     // check numbers the texts of the tables and footnotes after the stories.
     const CliResult check = RunCli({QStringLiteral("check"), QStringLiteral("--all-text"), icml});
     EXPECT_EQ(check.code, 1) << check.err.toStdString();
+    EXPECT_TRUE(check.err.contains(QStringLiteral("абзацев: "))) << check.err.toStdString();
+    EXPECT_FALSE(check.err.contains(QStringLiteral("строк: 0"))) << check.err.toStdString();
     EXPECT_TRUE(check.out.contains(S(u"1.1:4  еще → ещё"))) << check.out.toStdString();
     EXPECT_TRUE(check.out.contains(S(u"  Еще → Ещё"))) << check.out.toStdString();
     EXPECT_TRUE(check.out.contains(S(u"…он [пришел]…"))) << check.out.toStdString();

@@ -44,6 +44,23 @@ TEST(CliPackages, CheckAndApplyWithoutAnOffice) {
                       .code,
                   2);
     }
+    // A document with macros and the templates are the same package, written with their own extension.
+    QString why;
+    const QString docx =
+        packagetest::Pandoc(dir.path(), QStringLiteral("Макросы"), QStringLiteral("docx"), why);
+    ASSERT_FALSE(docx.isEmpty()) << why.toStdString();
+    for (const QString& ext : {QStringLiteral("docm"), QStringLiteral("dotx"), QStringLiteral("dotm")}) {
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("Макросы.") + ext);
+        ASSERT_TRUE(QFile::copy(docx, copy));
+        const CliResult apply =
+            RunCli({QStringLiteral("apply"), QStringLiteral("--dictionaries"), dicts, copy});
+        EXPECT_EQ(apply.code, 1) << ext.toStdString() << apply.err.toStdString();
+        int letters = 0;
+        for (const int n : packagetest::CompareEntries(
+                 copy, QDir(dir.path()).filePath(QStringLiteral("Макросы (ё).") + ext)))
+            letters += n;
+        EXPECT_GE(letters, 8) << ext.toStdString();
+    }
     const QString broken = QDir(dir.path()).filePath(QStringLiteral("битый.docx"));
     WriteFileBytes(broken, "PK\x03\x04 не архив");
     const CliResult bad = RunCli({QStringLiteral("apply"), QStringLiteral("--dictionaries"), dicts, broken});

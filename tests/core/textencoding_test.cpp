@@ -130,10 +130,15 @@ TEST(TextEncoding, MixedEncodingsAreReported) {
     EXPECT_EQ(Decide(To1251(QStringLiteral("Её!\nещё"))), TDTextDecision::Windows1251);
     const QByteArray mixed = To1251(QStringLiteral("ещё\n")) + QStringLiteral("ещё").toUtf8();
     EXPECT_EQ(Decide(mixed), TDTextDecision::Mixed);
-    // UTF-8 words and a windows-1251 «е» in one line: that line is mixed by itself (a save that wrote
-    // «ё» there would make it well-formed UTF-8).
-    EXPECT_EQ(Decide(QStringLiteral("привет всем ").toUtf8() + To1251(QStringLiteral("е"))),
-              TDTextDecision::Mixed);
+    // A line that is no UTF-8 is single-byte text, however well its bytes read as UTF-8 (scanned text
+    // full of «Р» and «С»): alone it is windows-1251, and beside a UTF-8 line the two lines are named.
+    const QByteArray notUtf8 = QStringLiteral("привет всем ").toUtf8() + To1251(QStringLiteral("е"));
+    EXPECT_EQ(Decide(notUtf8), TDTextDecision::Windows1251);
+    EXPECT_EQ(Decide(To1251(QStringLiteral("ещё\n")) + notUtf8), TDTextDecision::Windows1251);
+    const TDUtf8Scan both = ScanUtf8Lines(notUtf8 + "\n" + QStringLiteral("ещё").toUtf8());
+    EXPECT_EQ(DecideText(both), TDTextDecision::Mixed);
+    EXPECT_EQ(both.FirstFailingLine, 0);
+    EXPECT_EQ(both.FirstClearUtf8Line, 1);
     try {
         DecodeText(mixed, QStringLiteral("словарь.txt"));
         FAIL() << "mixed encodings were read";

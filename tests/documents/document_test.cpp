@@ -198,6 +198,26 @@ TEST(DocumentLoading, ByTypeAndContent) {
     }
 }
 
+// A windows-1251 book with a line of scanned text whose bytes rate as UTF-8 but are no UTF-8 is read
+// as the windows-1251 it declares; mixed encodings name two different lines.
+TEST(DocumentLoading, OnlyWellFormedUtf8CountsAsUtf8) {
+    TestFolder dir;
+    const QByteArray scanned = Utf8("привет всем ") + To1251(QStringLiteral("елка"));
+    const QString book = dir.WriteBytes(
+        QStringLiteral("scanned.fb2"),
+        To1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<p>")) + scanned + "</p>");
+    TDDocument doc;
+    doc.FileOpen(book);
+    EXPECT_EQ(doc.FileEncoding(), feWin1251);
+    ASSERT_EQ(doc.CommonFile().Count(), 2);
+    EXPECT_TRUE(doc.CommonFile().Lines()[1].endsWith(QStringLiteral("елка</p>")));
+
+    const QString mixed = dir.WriteBytes(QStringLiteral("mixed.txt"), scanned + "\n" + Utf8("ещё"));
+    const QString message = ErrorOf([&] { TDDocument().FileOpen(mixed); });
+    EXPECT_TRUE(message.contains(QStringLiteral("строка 2 записана в UTF-8, а строка 1 — нет")))
+        << message.toStdString();
+}
+
 TEST(DocumentLoading, RtfDocumentGivesItsParagraphs) {
     TDDocument doc;
     doc.FileOpen(DocumentFixture(QStringLiteral("документ.rtf")));

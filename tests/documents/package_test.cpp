@@ -173,6 +173,37 @@ TEST(Packages, DocxTextIsWhatAReaderSees) {
     EXPECT_TRUE(QString::fromUtf8(part->Data).contains(QStringLiteral("<w:t>ёж</w:t>")));
 }
 
+// A Word document that names only another language for its text is read with a note that says so; one
+// that names Russian anywhere (a run typed in Russian in a document of English defaults) is not.
+TEST(Packages, ForeignLanguageIsNoted) {
+    QTemporaryDir dir;
+    const QString bulgarian = QStringLiteral("<w:p><w:r><w:rPr><w:lang w:val=\"bg-BG\"/></w:rPr>"
+                                             "<w:t>прочете</w:t></w:r></w:p>");
+    const QString mixed =
+        bulgarian + QStringLiteral("<w:p><w:r><w:rPr><w:lang w:val=\"ru-RU\" "
+                                   "w:eastAsia=\"en-US\"/></w:rPr><w:t>еще</w:t></w:r></w:p>");
+    const struct {
+        const char* Name;
+        QString Body;
+        const char* Language; // nullptr: no note
+    } cases[] = {
+        {"bg.docx", bulgarian, "bg-BG"},
+        {"ru.docx", mixed, nullptr},
+        {"none.dotm", QStringLiteral("<w:p><w:r><w:t>еще</w:t></w:r></w:p>"), nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString path = QDir(dir.path()).filePath(QString::fromUtf8(c.Name));
+        ASSERT_TRUE(WriteZip(path, DocxPackage(Docx(c.Body))));
+        TDDocument doc;
+        doc.FileOpen(path);
+        ASSERT_NE(doc.Package(), nullptr) << c.Name;
+        EXPECT_EQ(doc.Package()->ForeignLanguage(), QString::fromUtf8(c.Language ? c.Language : ""))
+            << c.Name;
+        EXPECT_EQ(doc.Note().contains(QStringLiteral("указан язык")), c.Language != nullptr)
+            << c.Name << doc.Note().toStdString();
+    }
+}
+
 // What a reader sees in an .odt: spans, spaces, tabs and breaks written as elements, notes after their
 // paragraph, the header of the master page; not the deletions kept by change tracking nor the note's mark.
 TEST(Packages, OdtTextIsWhatAReaderSees) {

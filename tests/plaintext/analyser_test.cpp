@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class Analyser : public ::testing::Test {
@@ -223,4 +227,60 @@ TEST_F(Analyser, LongLineSharesItsText) {
     EXPECT_EQ(last->ChID(), line.size() - 4);
     EXPECT_EQ(last->TextYo(), QStringLiteral("всё,"));
     EXPECT_EQ(last->BeforeShort(), QStringLiteral("еще все, еще все, еще "));
+}
+
+// In markup only the text between tags holds candidates: element names, attribute values (a link to a
+// picture, an id, a binary's name), comments, embedded binaries, scripts and styles are left alone, also
+// where a tag or a comment runs over several lines. Each case gives the lines and the places (line,
+// 1-based position) of the occurrences found.
+TEST_F(Analyser, MarkupIsNoCandidate) {
+    struct Case {
+        const char* What;
+        QStringList Lines;
+        std::vector<std::pair<int, int>> Found;
+    };
+    const Case cases[] = {
+        {"link and binary name",
+         {QStringLiteral("<p>ещё <image l:href=\"#елка.jpg\"/> елка</p>"),
+          QStringLiteral("<binary id=\"елка.jpg\" content-type=\"image/jpeg\">ещё</binary>")},
+         {{0, 4}, {0, 36}}},
+        {"element and attribute names", {QStringLiteral("<елка ещё='еще' id=\"ещё\">ещё</елка>")}, {{0, 26}}},
+        {"tag over lines",
+         {QStringLiteral("<a title=\"ещё"), QStringLiteral("елка\" name='её'"), QStringLiteral("> ещё</a>")},
+         {{2, 3}}},
+        {"comment over lines",
+         {QStringLiteral("ещё <!-- ещё"), QStringLiteral("елка --> елка")},
+         {{0, 1}, {1, 10}}},
+        {"binary over lines",
+         {QStringLiteral("<binary id=\"x\">"), QStringLiteral("ещё"), QStringLiteral("</binary><p>ещё</p>")},
+         {{2, 13}}},
+        {"script, style and instruction",
+         {QStringLiteral(
+             "<?xml-stylesheet href=\"елка\"?><script>var ещё = 1;</script><STYLE>.елка{}</STYLE>елка")},
+         {{0, 82}}},
+        {"a bare «<» and CDATA are text", {QStringLiteral("1 < 2 ещё <![CDATA[елка]]>")}, {{0, 7}, {0, 20}}},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 2}) {
+            words.Clear();
+            groups.Clear();
+            entries.Clear();
+            TDRunOptions options;
+            options.SkipMarkup = true;
+            options.SearchWordsWithYo = true;
+            options.Threads = threads;
+            FindAllWordsInText(c.Lines, words, groups, entries, options, dicts);
+            std::vector<std::pair<int, int>> found;
+            for (const TDContextEntry* e : entries)
+                found.emplace_back(e->Line(), e->ChID());
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, c.Found) << c.What;
+        }
+    }
+    // Without markup (plain text) the same words are candidates, but a line with a binary is not.
+    words.Clear();
+    groups.Clear();
+    entries.Clear();
+    Scan({QStringLiteral("<a href=\"#елка\">ещё</a>"), QStringLiteral("<binary>ещё</binary>")}, true);
+    EXPECT_EQ(entries.Count(), 2);
 }

@@ -38,6 +38,11 @@ protected:
     TDContextEntries entries;
 };
 
+QByteArray FileBytes(const QString& fileName) {
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString OpenError(const QString& fileName, const TDStoryFile::Limits& limits = TDStoryFile::Limits()) {
     try {
         TDStoryFile::Open(fileName, limits);
@@ -274,7 +279,7 @@ TEST_F(IdmlPackage, MalformedPackagesGetAClearErrorNamingFileAndPart) {
         {withEntry("designmap.xml", idml::Designmap({"Stories/Story_u20.xml", "Stories/Story_u99.xml"})),
          {"плохая", "Stories/Story_u99.xml"}},
         {withEntry("Stories/Story_u10.xml", "<?xml version=\"1.0\"?><Story><Content>еще</Story>"),
-         {"плохая", "Stories/Story_u10.xml", "строка 1"}},
+         {"плохая", "Stories/Story_u10.xml", "строка 1", "закрывающий тег не совпадает с открывающим"}},
         {withEntry("Stories/Story_u10.xml", QByteArray("<Story><Content>\xE5\xF9\xE5</Content></Story>")),
          {"плохая", "Stories/Story_u10.xml", "UTF-8"}},
         {withEntry("Stories/Story_u10.xml",
@@ -358,4 +363,58 @@ TEST_F(IdmlPackage, TheFacadeReportsWhatTheWindowShows) {
     EXPECT_EQ(totals.Words, 4);
     EXPECT_EQ(host.Analyse(words, groups, entries, true, 3, false), 0);
     EXPECT_THROW(host.SelectStory(2), TDError);
+}
+
+// Entries as other programs pack them are written back as they were, whatever their names: an entry
+// whose name ends in "/" but holds data stays data, and two entries of one name both stay. An entry that
+// cannot be unpacked (its data do not match their checksum) is copied as it is packed, or the package is
+// refused at open; either way no review ends in a save that fails. Each archive is made by patching the
+// names and bytes of one written by libzip.
+TEST_F(IdmlPackage, EntriesAreCopiedWhateverTheirNames) {
+    const QByteArray data = QByteArrayLiteral("данные, не папка");
+    auto patched = [&](const QString& fileName, const QByteArray& from, const QByteArray& to) {
+        QList<ZipEntry> entries = idml::Package();
+        entries.append({QString::fromLatin1(from), data, true});
+        const QString p = QDir(dir.path()).filePath(fileName);
+        EXPECT_TRUE(WriteZip(p, entries));
+        QByteArray bytes = FileBytes(p);
+        EXPECT_EQ(from.size(), to.size());
+        bytes.replace(from, to);
+        WriteFileBytes(p, bytes);
+        return p;
+    };
+    const QString folderName = patched(QStringLiteral("папка.idml"), "Resources/dataX", "Resources/data/");
+    const QString twice =
+        patched(QStringLiteral("дважды.idml"), "Spreads/Spread_u2.xml", "Spreads/Spread_u1.xml");
+    QByteArray crc = data;
+    crc[0] = 'X'; // the stored bytes no longer match the checksum
+    const QString damaged = patched(QStringLiteral("битая.idml"), QByteArray("Resources/dataX") + data,
+                                    QByteArray("Resources/dataX") + crc);
+    for (const QString& source : {folderName, twice, damaged}) {
+        SCOPED_TRACE(source.toStdString());
+        TDStoryFileHost host(dicts);
+        try {
+            host.Open(source);
+        } catch (const TDError& e) {
+            EXPECT_EQ(source, twice) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Spreads/Spread_u1.xml: в архиве две части")))
+                << e.Message().toStdString();
+            continue;
+        }
+        host.CollectStories(false);
+        host.Analyse(words, groups, entries, true, 3, false);
+        AgreeWithSuggestions(entries);
+        host.WriteLetters(entries);
+        const QString saved = source + QStringLiteral(".ё.idml");
+        host.SaveAs(saved);
+        const QByteArray before = FileBytes(source);
+        const QByteArray after = FileBytes(saved);
+        // Every entry but the stories is there byte for byte, with its name.
+        for (const QByteArray& kept :
+             {QByteArray("Resources/data/") + data, QByteArray("Spreads/Spread_u1.xml"),
+              QByteArray("Resources/dataX") + crc}) {
+            EXPECT_EQ(before.count(kept), after.count(kept)) << kept.toStdString();
+        }
+        EXPECT_EQ(ReadZip(saved).size(), ReadZip(source).size());
+    }
 }

@@ -169,6 +169,11 @@ TEST(GrepTranslator, HostSyntaxBecomesPcre) {
         {u"(?i)все\\s+равно\\d", u"(?i)все\\s+равно\\d"},
         {u"~x", u"~x"},
         {u"\\\\<", u"\\\\<"},
+        // Comments pass whole: a "[" in them opens no class.
+        {u"(?#[)\\<все", u"(?#[)\\b(?=\\w)все"},
+        {u"(?x)\\<а # [ \\<\n\\<б", u"(?x)\\b(?=\\w)а # [ \\<\n\\b(?=\\w)б"},
+        {u"(?x:а#[\n)#[\\l]", u"(?x:а#[\n)#[\\p{Ll}]"},
+        {u"(?xi-x)#[\\l]", u"(?xi-x)#[\\p{Ll}]"},
     };
     for (const auto& row : table)
         EXPECT_EQ(GrepToPcre(QString::fromUtf16(row.grep)), QString::fromUtf16(row.pcre))
