@@ -2,6 +2,7 @@
 
 #include "hosts/word/worderror.h"
 #include "hosts/word/wordsimdocument.h"
+#include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
 
@@ -10,14 +11,19 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QDir>
@@ -125,6 +131,65 @@ QString OpenFailure(const QString& fileName, const QString& reason) {
 
 bool IsTextDocument(const Reference<css::uno::XInterface>& component) {
     return Reference<css::text::XTextDocument>(component, UNO_QUERY).is();
+}
+
+// Whether the office installed here can show Writer's comments. An office without Writer's dialogs (the
+// packages for servers) aborts as soon as a document with comments gets its view, where it makes a
+// window for each comment from a dialog description it lacks.
+bool OfficeShowsComments() {
+    static const bool shows =
+        QFileInfo::exists(QDir(TDOfficeProcess::ProgramDir())
+                              .filePath(QStringLiteral("../share/config/soffice.cfg/modules/swriter/ui/"
+                                                       "annotation.ui")));
+    return shows;
+}
+
+// Whether the document at url holds comments: read by the office without a view (which makes no window
+// for them), then closed. False when the office cannot read it so (the open then says why).
+bool HasComments(TDWriterOffice& office, const rtl::OUString& url) {
+    const Reference<css::uno::XComponentContext>& ctx = office.Context();
+    const Reference<css::lang::XMultiComponentFactory> factory = ctx->getServiceManager();
+    const Reference<css::document::XTypeDetection> detection(
+        factory->createInstanceWithContext(rtl::OUString("com.sun.star.document.TypeDetection"), ctx),
+        UNO_QUERY);
+    if (!detection.is())
+        return false;
+    css::uno::Sequence<css::beans::PropertyValue> descriptor =
+        Properties({Property("URL", css::uno::Any(url))});
+    const rtl::OUString type = detection->queryTypeByDescriptor(descriptor, true);
+    if (type.isEmpty())
+        return false;
+    const Reference<css::frame::XLoadable> loadable(
+        factory->createInstanceWithContext(rtl::OUString("com.sun.star.text.TextDocument"), ctx), UNO_QUERY);
+    if (!loadable.is())
+        return false;
+    bool found = false;
+    try {
+        std::vector<css::beans::PropertyValue> args;
+        for (const css::beans::PropertyValue& p : descriptor)
+            args.push_back(p);
+        args.push_back(Property("ReadOnly", css::uno::Any(true)));
+        args.push_back(Property("Hidden", css::uno::Any(true)));
+        loadable->load(Properties(args));
+        const Reference<css::text::XTextFieldsSupplier> fields(loadable, UNO_QUERY);
+        const Reference<css::container::XEnumeration> en =
+            fields.is() ? fields->getTextFields()->createEnumeration() : nullptr;
+        while (en.is() && !found && en->hasMoreElements()) {
+            const Reference<css::lang::XServiceInfo> field(en->nextElement(), UNO_QUERY);
+            found = field.is() &&
+                    (field->supportsService(rtl::OUString("com.sun.star.text.textfield.Annotation")) ||
+                     field->supportsService(rtl::OUString("com.sun.star.text.TextField.Annotation")));
+        }
+    } catch (const css::uno::Exception&) {
+        found = false; // not readable so: the open itself tells
+    }
+    if (const Reference<css::util::XCloseable> closeable(loadable, UNO_QUERY); closeable.is()) {
+        try {
+            closeable->close(true);
+        } catch (const css::uno::Exception&) {
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -344,6 +409,14 @@ void TDWriterWord::DocumentsOpen(const QString& fileName) {
             args.push_back(Property(
                 "FilterOptions", css::uno::Any(rtl::OUString::createFromAscii(utf8 ? "UTF8" : "MS_1251"))));
         }
+        // An office that cannot show comments would die on a document that has them: such a document is
+        // refused before it gets a view, and the office stays for the next one.
+        if (!OfficeShowsComments() && HasComments(*d->Office, url))
+            throw TDWordError(OpenFailure(
+                fileName, QStringLiteral("в документе есть примечания, а установленный LibreOffice без "
+                                         "интерфейса Writer (пакет libreoffice-writer-nogui) завершается "
+                                         "аварийно, открывая такие документы. Установите пакет "
+                                         "libreoffice-writer или откройте документ без LibreOffice")));
         Reference<css::lang::XComponent> component;
         try {
             component =
