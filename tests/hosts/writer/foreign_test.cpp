@@ -179,3 +179,26 @@ INSTANTIATE_TEST_SUITE_P(Endings, WriterOfficeLifetime,
                          [](const ::testing::TestParamInfo<Ending>& info) { return info.param.Name; });
 
 } // namespace
+
+namespace {
+
+TEST_F(WriterForeign, ACopyThatLostPartsOfTheDocumentIsNoSuccess) {
+    // A document as another word processor writes it: web settings beside the text, spaces at the end of
+    // a paragraph and no-break spaces inside one.
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Статья.docx"));
+    ASSERT_TRUE(WriteZip(
+        path, Docx({S(u"Мы еще раз увидели елку.     "), S(u"В 1917\u00a0г. все\u00a0было иначе.")}, false)));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARV_WRITER_PIPE"), TestOfficePipe());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(TARV_CLI), {QStringLiteral("apply"), QStringLiteral("--office"), path});
+    ASSERT_TRUE(cli.waitForFinished(300000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_EQ(cli.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(S(u"Копия записана"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("word/webSettings.xml"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(S(u"записано букв"))) << err.toStdString();
+}
+
+} // namespace
