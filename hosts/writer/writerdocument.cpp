@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
@@ -187,6 +188,7 @@ void TDWriterDocument::SetNotesIncluded(bool include) {
 }
 
 void TDWriterDocument::Read() {
+    std::fprintf(stderr, "DEBUG-READ\n");
     ++fReads;
     fBlocks.clear();
     fLines.clear();

@@ -220,6 +220,37 @@ TEST_F(WordMode, NeighboursFollowTheChangedSpelling) {
     EXPECT_EQ(entries[1]->Before(), S(u"Всё равно "));
 }
 
+TEST_F(WordMode, ReplacementWalksALongDocumentOnce) {
+    // Many paragraphs with the same word, then a paragraph put in at the top: no occurrence is at its
+    // place any more. Each is looked for up to its page only, so the finds grow with the document, not
+    // with its square.
+    const int paragraphs = 400;
+    QStringList text;
+    for (int i = 0; i < paragraphs; ++i)
+        text << S(u"Он пришел сюда.");
+    Open(text.join(QStringLiteral("\n\n")));
+    Run();
+    ASSERT_EQ(entries.Count(), paragraphs);
+    for (const TDContextEntry* e : entries)
+        Decide({e}, cbChecked);
+    Doc().ReplaceRange(0, 0, S(u"Вставка.\r"));
+    word->Finds.clear();
+    const TDWordReplaceResult moved = ReplaceInWord(app, entries);
+    EXPECT_EQ(moved.Changed + moved.Skipped, paragraphs);
+    EXPECT_LT(word->Finds.size(), 4 * paragraphs);
+
+    // In place, every one is written, each found by the first find from the one before.
+    Clear();
+    Open(text.join(QStringLiteral("\n\n")));
+    Run();
+    for (const TDContextEntry* e : entries)
+        Decide({e}, cbChecked);
+    word->Finds.clear();
+    const TDWordReplaceResult r = ReplaceInWord(app, entries);
+    EXPECT_EQ(r.Changed, paragraphs);
+    EXPECT_LT(word->Finds.size(), 3 * paragraphs);
+}
+
 TEST_F(WordMode, RepeatedContextChangesOnlyTheDecidedPlace) {
     for (const int decided : {0, 1}) {
         Clear();
