@@ -114,7 +114,8 @@ TDWordFindArgs EitherSpellingSearch(const QString& yoForm) {
 // page than place: a walk over occurrences sorted by position looks at each part of the document about
 // once, however many of them are no longer at their places. Every search starts behind the first letter
 // of the match before it, and a host whose search does not move on is not asked again. True when found:
-// the selection then lies collapsed at the match's start; otherwise it is back where it was.
+// the selection then lies collapsed at the match's start; otherwise it is back where the search started,
+// or at the last match it passed on an earlier page.
 bool LocateAt(TDWordVarApplication& app, const TDWordFindArgs& search, const TDPagePlace& place, bool fromTop,
               const std::function<void()>& idle) {
     if (search.FindText.isEmpty() || search.FindText.size() > kWordFindLimit || place.Page <= 0)
@@ -122,8 +123,7 @@ bool LocateAt(TDWordVarApplication& app, const TDWordFindArgs& search, const TDP
     TDWordOperations& w = app.wa();
     if (fromTop)
         app.Home(wdStory, false);
-    // Where the search starts, to come back to when the place no longer holds the match: the next
-    // occurrence lies behind it.
+    // Where to come back to when the place no longer holds the match: the next occurrence lies behind it.
     w.BookmarksAdd(QString::fromUtf16(kResumeBookmark));
     std::optional<TDPagePlace> last;
     bool found = false;
@@ -135,6 +135,10 @@ bool LocateAt(TDWordVarApplication& app, const TDWordFindArgs& search, const TDP
         }
         if (at.Page > place.Page || (last && *last == at))
             break;
+        // A match on an earlier page lies before every occurrence still to come: the next search may
+        // start there.
+        if (at.Page < place.Page)
+            w.BookmarksAdd(QString::fromUtf16(kResumeBookmark));
         last = at;
         app.Move(wdCharacter, 1);
         if (idle)

@@ -221,10 +221,10 @@ TEST_F(WordMode, NeighboursFollowTheChangedSpelling) {
 }
 
 TEST_F(WordMode, ReplacementWalksALongDocumentOnce) {
-    // Many paragraphs with the same word, then a paragraph put in at the top: no occurrence is at its
-    // place any more. Each is looked for up to its page only, so the finds grow with the document, not
-    // with its square.
-    const int paragraphs = 400;
+    // Many paragraphs with the same word, then the document as it is opened again with every paragraph
+    // indented: no occurrence is at its place any more. Each is looked for on its own page only, so the
+    // finds grow with the document (about the occurrences of a page for each), not with its square.
+    const int paragraphs = 800;
     QStringList text;
     for (int i = 0; i < paragraphs; ++i)
         text << S(u"Он пришел сюда.");
@@ -233,11 +233,10 @@ TEST_F(WordMode, ReplacementWalksALongDocumentOnce) {
     ASSERT_EQ(entries.Count(), paragraphs);
     for (const TDContextEntry* e : entries)
         Decide({e}, cbChecked);
-    Doc().ReplaceRange(0, 0, S(u"Вставка.\r"));
-    word->Finds.clear();
+    Open(QStringLiteral("  ") + text.join(QStringLiteral("\n\n  ")));
     const TDWordReplaceResult moved = ReplaceInWord(app, entries);
-    EXPECT_EQ(moved.Changed + moved.Skipped, paragraphs);
-    EXPECT_LT(word->Finds.size(), 4 * paragraphs);
+    EXPECT_EQ(moved.Skipped, paragraphs);
+    EXPECT_LT(word->Finds.size(), 100 * paragraphs);
 
     // In place, every one is written, each found by the first find from the one before.
     Clear();
