@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
@@ -188,7 +187,6 @@ void TDWriterDocument::SetNotesIncluded(bool include) {
 }
 
 void TDWriterDocument::Read() {
-    std::fprintf(stderr, "DEBUG-READ\n");
     ++fReads;
     fBlocks.clear();
     fLines.clear();

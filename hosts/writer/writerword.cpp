@@ -118,6 +118,29 @@ QString LockNote(const QString& fileName) {
         .arg(QDir::toNativeSeparators(lock), owner);
 }
 
+// Removes the lock file beside a document when an office of this program left it: its profile folder,
+// named in the lock, is gone (the office was stopped or killed without closing the document). A lock of
+// any other office stays. True when one was removed.
+bool RemoveOwnStaleLock(const QString& fileName) {
+    const QString lock = LockFileOf(fileName);
+    QFile f(lock);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // ",user,host,time,profile;"
+    const QStringList fields = QString::fromUtf8(f.read(4096)).split(QLatin1Char(','));
+    f.close();
+    if (fields.size() < 5)
+        return false;
+    QString profile = fields[4].trimmed();
+    if (profile.endsWith(QLatin1Char(';')))
+        profile.chop(1);
+    const QUrl url(profile);
+    const QString dir = url.isLocalFile() ? url.toLocalFile() : profile;
+    if (!QFileInfo(dir).fileName().startsWith(QLatin1String("tarv-office-")) || QFileInfo::exists(dir))
+        return false;
+    return QFile::remove(lock);
+}
+
 // The text of a failed open: the office's reason, and a lock file when one is there.
 QString OpenFailure(const QString& fileName, const QString& reason) {
     QString text = QStringLiteral("Не удается открыть файл «%1»").arg(fileName);
@@ -409,6 +432,7 @@ void TDWriterWord::DocumentsOpen(const QString& fileName) {
             args.push_back(Property(
                 "FilterOptions", css::uno::Any(rtl::OUString::createFromAscii(utf8 ? "UTF8" : "MS_1251"))));
         }
+        RemoveOwnStaleLock(fileName);
         // An office that cannot show comments would die on a document that has them: such a document is
         // refused before it gets a view, and the office stays for the next one.
         if (!OfficeShowsComments() && HasComments(*d->Office, url))

@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -199,6 +201,41 @@ TEST_F(WriterForeign, ACopyThatLostPartsOfTheDocumentIsNoSuccess) {
     EXPECT_TRUE(err.contains(S(u"Копия записана"))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("word/webSettings.xml"))) << err.toStdString();
     EXPECT_FALSE(err.contains(S(u"записано букв"))) << err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WriterForeign, ALockLeftByAnOfficeOfTheProgramIsCleared) {
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Статья.docx"));
+    ASSERT_TRUE(WriteZip(path, Docx({S(u"Мы еще раз увидели елку.")}, false)));
+    const QString lock = QDir(dir.path()).filePath(QStringLiteral(".~lock.Статья.docx#"));
+    auto writeLock = [&](const QString& profile) {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // As the office writes it: this user on this machine.
+        const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray("root") : qgetenv("USER");
+        f.write("," + user + "," + QSysInfo::machineHostName().toUtf8() + ",13.12.2026 04:36," +
+                profile.toUtf8() + ";");
+    };
+    // An office of the program that was killed with the document open: its profile is gone.
+    writeLock(QStringLiteral("file://") + QDir(dir.path()).filePath(QStringLiteral("tarv-office-gone")));
+    std::shared_ptr<TDWriterWord> word = TestWriterWord();
+    word->DocumentsOpen(path);
+    EXPECT_EQ(word->ActiveDocumentParagraphsCount(), 1);
+    word->CloseActiveDocument();
+    EXPECT_FALSE(QFile::exists(lock));
+
+    // Another office, whose profile is there: the document is its own while it is open.
+    writeLock(QUrl::fromLocalFile(dir.path()).toString());
+    try {
+        word->DocumentsOpen(path);
+        FAIL() << "opened a document locked by another office";
+    } catch (const TDWordError& e) {
+        EXPECT_TRUE(e.Message().contains(S(u"файл блокировки"))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(lock));
 }
 
 } // namespace
