@@ -167,34 +167,57 @@ bool OfficeShowsComments() {
     return shows;
 }
 
-// Whether the document at url holds comments: read by the office without a view (which makes no window
-// for them), then closed. False when the office cannot read it so (the open then says why).
-bool HasComments(TDWriterOffice& office, const rtl::OUString& url) {
+// The document at url read by the office without a view (which makes no window for its comments and
+// lays nothing out), read-only; null when the office cannot read it so. Close it with CloseQuietly.
+Reference<css::uno::XInterface> LoadWithoutView(TDWriterOffice& office, const rtl::OUString& url) {
     const Reference<css::uno::XComponentContext>& ctx = office.Context();
     const Reference<css::lang::XMultiComponentFactory> factory = ctx->getServiceManager();
     const Reference<css::document::XTypeDetection> detection(
         factory->createInstanceWithContext(rtl::OUString("com.sun.star.document.TypeDetection"), ctx),
         UNO_QUERY);
     if (!detection.is())
-        return false;
+        return {};
     css::uno::Sequence<css::beans::PropertyValue> descriptor =
         Properties({Property("URL", css::uno::Any(url))});
-    const rtl::OUString type = detection->queryTypeByDescriptor(descriptor, true);
-    if (type.isEmpty())
-        return false;
+    if (detection->queryTypeByDescriptor(descriptor, true).isEmpty())
+        return {};
     const Reference<css::frame::XLoadable> loadable(
         factory->createInstanceWithContext(rtl::OUString("com.sun.star.text.TextDocument"), ctx), UNO_QUERY);
     if (!loadable.is())
+        return {};
+    std::vector<css::beans::PropertyValue> args;
+    for (const css::beans::PropertyValue& p : descriptor)
+        args.push_back(p);
+    args.push_back(Property("ReadOnly", css::uno::Any(true)));
+    args.push_back(Property("Hidden", css::uno::Any(true)));
+    try {
+        loadable->load(Properties(args));
+    } catch (const css::uno::Exception&) {
+        if (const Reference<css::util::XCloseable> closeable(loadable, UNO_QUERY); closeable.is())
+            closeable->close(true);
+        return {};
+    }
+    return loadable;
+}
+
+void CloseQuietly(const Reference<css::uno::XInterface>& document) {
+    if (const Reference<css::util::XCloseable> closeable(document, UNO_QUERY); closeable.is()) {
+        try {
+            closeable->close(true);
+        } catch (const css::uno::Exception&) {
+        }
+    }
+}
+
+// Whether the document at url holds comments (read without a view). False when the office cannot read
+// it so: the open then says why.
+bool HasComments(TDWriterOffice& office, const rtl::OUString& url) {
+    const Reference<css::uno::XInterface> document = LoadWithoutView(office, url);
+    if (!document.is())
         return false;
     bool found = false;
     try {
-        std::vector<css::beans::PropertyValue> args;
-        for (const css::beans::PropertyValue& p : descriptor)
-            args.push_back(p);
-        args.push_back(Property("ReadOnly", css::uno::Any(true)));
-        args.push_back(Property("Hidden", css::uno::Any(true)));
-        loadable->load(Properties(args));
-        const Reference<css::text::XTextFieldsSupplier> fields(loadable, UNO_QUERY);
+        const Reference<css::text::XTextFieldsSupplier> fields(document, UNO_QUERY);
         const Reference<css::container::XEnumeration> en =
             fields.is() ? fields->getTextFields()->createEnumeration() : nullptr;
         while (en.is() && !found && en->hasMoreElements()) {
@@ -204,15 +227,28 @@ bool HasComments(TDWriterOffice& office, const rtl::OUString& url) {
                      field->supportsService(rtl::OUString("com.sun.star.text.TextField.Annotation")));
         }
     } catch (const css::uno::Exception&) {
-        found = false; // not readable so: the open itself tells
+        found = false;
     }
-    if (const Reference<css::util::XCloseable> closeable(loadable, UNO_QUERY); closeable.is()) {
-        try {
-            closeable->close(true);
-        } catch (const css::uno::Exception&) {
-        }
-    }
+    CloseQuietly(document);
     return found;
+}
+
+// The main text of a document as Writer holds it.
+QString BodyText(const Reference<css::uno::XInterface>& document) {
+    const Reference<css::text::XTextDocument> text(document, UNO_QUERY);
+    return text.is() ? ToQ(text->getText()->getString()) : QString();
+}
+
+// Where two texts differ first, for a message: a few words of each around that place.
+QString FirstDifference(const QString& expected, const QString& written) {
+    qsizetype i = 0;
+    while (i < expected.size() && i < written.size() && expected[i] == written[i])
+        ++i;
+    const qsizetype from = qMax<qsizetype>(0, i - 20);
+    auto excerpt = [from](const QString& s) {
+        return s.mid(from, 40).replace(QLatin1Char('\n'), QChar(0x00B6));
+    };
+    return QStringLiteral("«%1» записано как «%2»").arg(excerpt(expected), excerpt(written));
 }
 
 } // namespace
@@ -653,6 +689,24 @@ void TDWriterWord::SaveCopyAs(const QString& fileName) {
         } catch (const css::io::IOException& e) {
             throw TDWordError(
                 QStringLiteral("Не удаётся записать файл %1: %2").arg(fileName, UnoErrorText(e)));
+        }
+        // The copy is read back: its text must be the text that was reviewed.
+        if (filter == FilterOfName(ToQ(doc.Model()->getURL())) && filter != QLatin1String("Text (encoded)")) {
+            const Reference<css::uno::XInterface> copy = LoadWithoutView(*d->Office, ToOU(UrlOf(target)));
+            if (!copy.is())
+                throw TDWordError(
+                    QStringLiteral("Копия записана в %1, но LibreOffice Writer не может прочитать её "
+                                   "снова: проверьте её, прежде чем ею пользоваться")
+                        .arg(fileName));
+            const QString expected = BodyText(doc.Model());
+            const QString written = BodyText(copy);
+            CloseQuietly(copy);
+            if (expected != written)
+                throw TDWordError(
+                    QStringLiteral("Копия записана в %1, но её текст не тот, что был проверен: "
+                                   "LibreOffice Writer записал его иначе (%2). Проверьте копию, "
+                                   "прежде чем ею пользоваться")
+                        .arg(fileName, FirstDifference(expected, written)));
         }
     });
 }
