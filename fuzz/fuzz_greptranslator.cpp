@@ -3,9 +3,9 @@
 // and changes nothing behind it; what compiles finds non-empty matches inside the text, left to right.
 
 #include "fuzz/fuzzing.h"
-#include "hosts/greppattern.h"
-#include "hosts/greptranslator.h"
-#include "hosts/scripterror.h"
+#include "hosts/story/greppattern.h"
+#include "hosts/story/greptranslator.h"
+#include "hosts/story/scripterror.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietQt();

@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "fuzz/fuzzing.h"
 #include "hosts/idml/storyfile.h"
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 
 #include <zip.h>
 

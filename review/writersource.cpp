@@ -6,6 +6,7 @@
 #include "hosts/word/wordnotesoption.h"
 #include "hosts/word/wordoperations.h"
 #include "hosts/word/wordvarapplication.h"
+#include "review/officecopycheck.h"
 #include "review/wordhost.h"
 
 #include <QDir>
@@ -120,4 +121,12 @@ void TDWriterSource::SaveAs(const TDSaveRequest& request) {
         throw TDError(QStringLiteral("Файл %1 — это открытый документ: он не перезаписывается")
                           .arg(QDir::toNativeSeparators(fileName)));
     files->SaveCopyAs(fileName);
+    // The office rewrites the whole document: the copy is read back, and whatever it lost is said.
+    const QStringList lost = LostInOfficeCopy(opened, fileName);
+    if (!lost.isEmpty())
+        throw TDError(QStringLiteral("Копия записана в %1, но LibreOffice Writer при записи потерял часть "
+                                     "документа:\n— %2\nИсходный документ не изменён. Проверьте копию или "
+                                     "обработайте документ без LibreOffice: файлы .docx и .odt программа "
+                                     "читает и пишет сама, не трогая остального.")
+                          .arg(QDir::toNativeSeparators(fileName), lost.join(QStringLiteral("\n— "))));
 }

@@ -35,6 +35,8 @@ namespace {
 constexpr qsizetype kWordFindLimit = 255;
 // The context kept on each side of the word when the whole sentence is too long.
 constexpr qsizetype kContextKept = 33;
+// The bookmark that keeps where a search for an occurrence's place started.
+const char16_t* const kResumeBookmark = u"tarvResume";
 
 QString ErrorText(const std::exception& e) {
     if (const auto* t = dynamic_cast<const TDError*>(&e))
@@ -107,32 +109,45 @@ TDWordFindArgs EitherSpellingSearch(const QString& yoForm) {
     return args;
 }
 
-// Looks for search's match at place: from the selection towards the end of the document, then (unless
-// the search starts at the top) once more from the top. Every search starts behind the first letter of
-// the match before it, and a host whose search does not move on is not asked again, so no place is looked
-// at twice in a pass. True when found: the selection then lies collapsed at the match's start.
+// Looks for search's match at place, from the selection towards the end of the document (from the top
+// when fromTop). Matches come in the document's order, so the search ends at the first one on a later
+// page than place: a walk over occurrences sorted by position looks at each part of the document about
+// once, however many of them are no longer at their places. Every search starts behind the first letter
+// of the match before it, and a host whose search does not move on is not asked again. True when found:
+// the selection then lies collapsed at the match's start; otherwise it is back where the search started,
+// or at the last match it passed on an earlier page.
 bool LocateAt(TDWordVarApplication& app, const TDWordFindArgs& search, const TDPagePlace& place, bool fromTop,
               const std::function<void()>& idle) {
     if (search.FindText.isEmpty() || search.FindText.size() > kWordFindLimit || place.Page <= 0)
         return false;
     TDWordOperations& w = app.wa();
-    for (int pass = fromTop ? 1 : 0; pass < 2; ++pass) {
-        if (pass == 1)
-            app.Home(wdStory, false);
-        std::optional<TDPagePlace> last;
-        while (w.FindExecute(search)) {
-            const TDPagePlace at = StartPlace(app);
-            if (at == place)
-                return true;
-            if (last && *last == at)
-                break;
-            last = at;
-            app.Move(wdCharacter, 1);
-            if (idle)
-                idle();
+    if (fromTop)
+        app.Home(wdStory, false);
+    // Where to come back to when the place no longer holds the match: the next occurrence lies behind it.
+    w.BookmarksAdd(QString::fromUtf16(kResumeBookmark));
+    std::optional<TDPagePlace> last;
+    bool found = false;
+    while (!found && w.FindExecute(search)) {
+        const TDPagePlace at = StartPlace(app);
+        if (at == place) {
+            found = true;
+            break;
         }
+        if (at.Page > place.Page || (last && *last == at))
+            break;
+        // A match on an earlier page lies before every occurrence still to come: the next search may
+        // start there.
+        if (at.Page < place.Page)
+            w.BookmarksAdd(QString::fromUtf16(kResumeBookmark));
+        last = at;
+        app.Move(wdCharacter, 1);
+        if (idle)
+            idle();
     }
-    return false;
+    if (!found)
+        w.BookmarkSelect(QString::fromUtf16(kResumeBookmark));
+    w.BookmarkDelete(QString::fromUtf16(kResumeBookmark));
+    return found;
 }
 
 TDPagePlace PlaceOfEntry(const TDContextEntry& e) {
@@ -427,12 +442,13 @@ int ReadYoInWord(TDWordVarApplication& app, const TDContextEntries& entries,
         if (processEvents)
             processEvents();
         const QString& yo = e->TextYoPure();
-        if (yo.isEmpty() ||
-            !LocateAt(app, EitherSpellingSearch(yo), PlaceOfEntry(*e), fromTop, processEvents)) {
+        const bool located = !yo.isEmpty() && LocateAt(app, EitherSpellingSearch(yo), PlaceOfEntry(*e),
+                                                       fromTop, processEvents);
+        fromTop = fromTop && yo.isEmpty();
+        if (!located) {
             ++missing;
             continue;
         }
-        fromTop = false;
         app.MoveRight(wdCharacter, int(yo.size()), true);
         const QString there = app.wa().SelectionText();
         // Every one of its «ё» places holds «е», or every one «ё»; a mix is no spelling of the occurrence.

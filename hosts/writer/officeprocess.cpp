@@ -79,6 +79,67 @@ int Spawn(QList<QByteArray> args, qint64& pidOut) {
     return rc;
 }
 
+// Starts a guard: a small process of its own session that waits on a pipe whose only writer is this
+// process. When this process ends in any way (exit, a signal, a crash) the pipe closes, and the guard
+// stops the office's process group (TERM, then KILL) and removes the profile folder it was given. A byte
+// written into the pipe dismisses it: the office is stopped elsewhere or kept. Returns 0 or the error
+// number.
+int StartGuard(pid_t group, const QString& profileToRemove, qint64& guardPid, int& writeFd) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return errno;
+    // Everything the guard needs is made before the fork: after it, only async-signal-safe calls.
+    QByteArray profile = QFile::encodeName(profileToRemove);
+    char rm[] = "/bin/rm";
+    char rf[] = "-rf";
+    char* rmArgs[] = {rm, rf, profile.data(), nullptr};
+    const bool removeProfile = !profileToRemove.isEmpty();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        const int error = errno;
+        close(fds[0]);
+        close(fds[1]);
+        return error;
+    }
+    if (pid == 0) {
+        // The guard: out of the terminal's reach (an interrupt key stops the program, not its guard).
+        setsid();
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGINT, &ignore, nullptr);
+        sigaction(SIGHUP, &ignore, nullptr);
+        sigaction(SIGPIPE, &ignore, nullptr);
+        if (fds[0] > 3)
+            close_range(3, unsigned(fds[0]) - 1, 0);
+        close_range(unsigned(fds[0]) + 1, ~0U, 0);
+        char c = 0;
+        ssize_t n = 0;
+        do {
+            n = read(fds[0], &c, 1);
+        } while (n < 0 && errno == EINTR);
+        if (n == 1)
+            _exit(0);
+        kill(-group, SIGTERM);
+        for (int i = 0; i < 100 && kill(-group, 0) == 0; ++i) {
+            const timespec step{0, 50 * 1000 * 1000};
+            nanosleep(&step, nullptr);
+        }
+        kill(-group, SIGKILL);
+        if (removeProfile) {
+            for (int i = 0; i < 100 && kill(-group, 0) == 0; ++i) {
+                const timespec step{0, 50 * 1000 * 1000};
+                nanosleep(&step, nullptr);
+            }
+            execv(rm, rmArgs);
+        }
+        _exit(0);
+    }
+    close(fds[0]);
+    guardPid = pid;
+    writeFd = fds[1];
+    return 0;
+}
+
 } // namespace
 
 bool TDOfficeProcess::CanShowWindows() {
@@ -171,6 +232,7 @@ std::unique_ptr<TDOfficeProcess> TDOfficeProcess::Start(const QString& pipeName,
         throw TDWordError(QStringLiteral("Не удаётся запустить LibreOffice (%1): %2")
                               .arg(SofficePath(), QString::fromLocal8Bit(strerror(rc))));
     }
+    p->Guard();
     return p;
 }
 
@@ -185,7 +247,39 @@ std::unique_ptr<TDOfficeProcess> TDOfficeProcess::StartLauncher(const QString& p
     if (rc != 0)
         throw TDWordError(QStringLiteral("Не удаётся запустить LibreOffice (%1): %2")
                               .arg(SofficePath(), QString::fromLocal8Bit(strerror(rc))));
+    p->Guard();
     return p;
+}
+
+void TDOfficeProcess::Guard() {
+    if (StartGuard(pid_t(fPid), fOwnsProfile ? fProfileDir : QString(), fGuardPid, fGuardFd) != 0) {
+        // Without a guard the office is still stopped when this object goes, only not after a crash.
+        fGuardPid = 0;
+        fGuardFd = -1;
+    }
+}
+
+void TDOfficeProcess::DismissGuard() {
+    if (fGuardFd >= 0) {
+        const char done = 1;
+        ssize_t n = 0;
+        do {
+            n = write(fGuardFd, &done, 1);
+        } while (n < 0 && errno == EINTR);
+        close(fGuardFd);
+        fGuardFd = -1;
+    }
+    if (fGuardPid > 0) {
+        int status = 0;
+        while (waitpid(pid_t(fGuardPid), &status, 0) < 0 && errno == EINTR) {
+        }
+        fGuardPid = 0;
+    }
+}
+
+void TDOfficeProcess::Detach() {
+    fDetached = true;
+    DismissGuard();
 }
 
 TDOfficeProcess::~TDOfficeProcess() {
@@ -241,6 +335,7 @@ void TDOfficeProcess::Stop(int graceMs, bool askOffice) {
         }
         WaitForExit(1000);
     }
+    DismissGuard();
     if (fOwnsProfile && !fProfileDir.isEmpty()) {
         QDir(fProfileDir).removeRecursively();
         fOwnsProfile = false;

@@ -8,7 +8,8 @@
 // An office process the program started: soffice without a window, listening on a pipe of its own, with
 // a profile folder of its own, in a process group of its own so that it can be stopped whole. Stopping
 // asks the office to terminate, then sends TERM and at last KILL to the group; the profile folder the
-// process made goes with it.
+// process made goes with it. A guard process stops the group and removes that folder should this
+// program end without stopping it (killed, crashed).
 class TDOfficeProcess {
 public:
     // Starts soffice (from the office's program folder) accepting UNO connections on pipeName. An empty
@@ -35,7 +36,8 @@ public:
     // KILL of the process group. Does nothing once stopped.
     void Stop(int graceMs = 10000, bool askOffice = true);
     // Leaves the process running when this object goes (it is stopped elsewhere, e.g. by StopGroup).
-    void Detach() { fDetached = true; }
+    // The guard is dismissed then.
+    void Detach();
 
     // Stops a process group started elsewhere (by a helper that kept its id): TERM, up to graceMs, KILL.
     // A pipeName asks the office to terminate over UNO first.
@@ -57,6 +59,8 @@ public:
 
 private:
     TDOfficeProcess() = default;
+    void Guard();
+    void DismissGuard();
 
     qint64 fPid = 0;
     bool fExited = false;
@@ -65,4 +69,6 @@ private:
     QString fPipeName;
     QString fProfileDir;
     bool fOwnsProfile = false;
+    qint64 fGuardPid = 0; // the guard process; 0 without one
+    int fGuardFd = -1;    // the pipe it waits on
 };

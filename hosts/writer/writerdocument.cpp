@@ -387,8 +387,9 @@ int TDWriterDocument::BlockAt(qsizetype pos) const {
 
 TDWriterDocument::Block& TDWriterDocument::Prepared(int index) {
     Block& b = fBlocks[size_t(index)];
-    if (!b.Range.is()) {
-        b.Range.set(b.Paragraph, UNO_QUERY);
+    if (!b.Text.is()) {
+        if (!b.Range.is())
+            b.Range.set(b.Paragraph, UNO_QUERY);
         if (!b.Range.is())
             throw TDWordError(QStringLiteral("LibreOffice Writer: это место документа недоступно (таблица в "
                                              "ячейке таблицы)"));
@@ -563,6 +564,14 @@ int TDWriterDocument::ColumnOf(qsizetype pos) {
     return int(pos - LineAt(pos).Start) + 1;
 }
 
+// Writer's view cursor and its page and line sides, asked for once per walk: every call goes to the
+// office, and a walk makes thousands of them.
+struct TDWriterDocument::LineWalker {
+    Reference<css::text::XTextViewCursor> View;
+    Reference<css::text::XPageCursor> Pages;
+    Reference<css::view::XLineCursor> Lines;
+};
+
 void TDWriterDocument::WalkLines(qsizetype pos) {
     auto covered = [&] {
         return fLinesBlocks >= fBlocks.size() || (fLinesBlocks > 0 && pos < fBlocks[fLinesBlocks].Start);
@@ -570,13 +579,14 @@ void TDWriterDocument::WalkLines(qsizetype pos) {
     if (covered())
         return;
     ControllerLock lock(*this);
+    LineWalker walker;
     while (!covered()) {
-        WalkBlockLines(fBlocks[fLinesBlocks]);
+        WalkBlockLines(fBlocks[fLinesBlocks], walker);
         ++fLinesBlocks;
     }
 }
 
-void TDWriterDocument::WalkBlockLines(Block& b) {
+void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
     auto add = [this](qsizetype start, int page) {
         Line l;
         l.Start = start;
@@ -589,10 +599,19 @@ void TDWriterDocument::WalkBlockLines(Block& b) {
         add(b.Start, fLines.empty() ? 1 : fLines.back().Page);
         return;
     }
-    Prepared(int(&b - fBlocks.data()));
-    const Reference<css::text::XTextViewCursor> view = ViewCursor();
-    const Reference<css::text::XPageCursor> pages(view, UNO_QUERY_THROW);
-    const Reference<css::view::XLineCursor> lines(view, UNO_QUERY_THROW);
+    // Only the paragraph's range is needed here, not the text that holds it.
+    if (!b.Range.is())
+        b.Range.set(b.Paragraph, UNO_QUERY);
+    if (!b.Range.is())
+        Prepared(int(&b - fBlocks.data())); // says why the place is out of reach
+    if (!walker.View.is()) {
+        walker.View = ViewCursor();
+        walker.Pages.set(walker.View, UNO_QUERY_THROW);
+        walker.Lines.set(walker.View, UNO_QUERY_THROW);
+    }
+    const Reference<css::text::XTextViewCursor>& view = walker.View;
+    const Reference<css::text::XPageCursor>& pages = walker.Pages;
+    const Reference<css::view::XLineCursor>& lines = walker.Lines;
     const QString& text = fStory->Text();
     view->gotoRange(b.Range->getStart(), false);
     qsizetype p = b.Start;

@@ -114,8 +114,9 @@ private:
     css::uno::Reference<css::text::XTextViewCursor> ViewCursor();
 
     const Line& LineAt(qsizetype pos);
+    struct LineWalker;
     void WalkLines(qsizetype pos);
-    void WalkBlockLines(Block& b);
+    void WalkBlockLines(Block& b, LineWalker& walker);
 
     css::uno::Reference<css::frame::XModel> fModel;
     css::uno::Reference<css::text::XTextDocument> fDocument;

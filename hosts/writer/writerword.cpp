@@ -2,6 +2,7 @@
 
 #include "hosts/word/sim/wordsimdocument.h"
 #include "hosts/word/worderror.h"
+#include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
 
@@ -10,14 +11,19 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QDir>
@@ -112,6 +118,29 @@ QString LockNote(const QString& fileName) {
         .arg(QDir::toNativeSeparators(lock), owner);
 }
 
+// Removes the lock file beside a document when an office of this program left it: its profile folder,
+// named in the lock, is gone (the office was stopped or killed without closing the document). A lock of
+// any other office stays. True when one was removed.
+bool RemoveOwnStaleLock(const QString& fileName) {
+    const QString lock = LockFileOf(fileName);
+    QFile f(lock);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // ",user,host,time,profile;"
+    const QStringList fields = QString::fromUtf8(f.read(4096)).split(QLatin1Char(','));
+    f.close();
+    if (fields.size() < 5)
+        return false;
+    QString profile = fields[4].trimmed();
+    if (profile.endsWith(QLatin1Char(';')))
+        profile.chop(1);
+    const QUrl url(profile);
+    const QString dir = url.isLocalFile() ? url.toLocalFile() : profile;
+    if (!QFileInfo(dir).fileName().startsWith(QLatin1String("tarv-office-")) || QFileInfo::exists(dir))
+        return false;
+    return QFile::remove(lock);
+}
+
 // The text of a failed open: the office's reason, and a lock file when one is there.
 QString OpenFailure(const QString& fileName, const QString& reason) {
     QString text = QStringLiteral("Не удается открыть файл «%1»").arg(fileName);
@@ -125,6 +154,101 @@ QString OpenFailure(const QString& fileName, const QString& reason) {
 
 bool IsTextDocument(const Reference<css::uno::XInterface>& component) {
     return Reference<css::text::XTextDocument>(component, UNO_QUERY).is();
+}
+
+// Whether the office installed here can show Writer's comments. An office without Writer's dialogs (the
+// packages for servers) aborts as soon as a document with comments gets its view, where it makes a
+// window for each comment from a dialog description it lacks.
+bool OfficeShowsComments() {
+    static const bool shows =
+        QFileInfo::exists(QDir(TDOfficeProcess::ProgramDir())
+                              .filePath(QStringLiteral("../share/config/soffice.cfg/modules/swriter/ui/"
+                                                       "annotation.ui")));
+    return shows;
+}
+
+// The document at url read by the office without a view (which makes no window for its comments and
+// lays nothing out), read-only; null when the office cannot read it so. Close it with CloseQuietly.
+Reference<css::uno::XInterface> LoadWithoutView(TDWriterOffice& office, const rtl::OUString& url) {
+    const Reference<css::uno::XComponentContext>& ctx = office.Context();
+    const Reference<css::lang::XMultiComponentFactory> factory = ctx->getServiceManager();
+    const Reference<css::document::XTypeDetection> detection(
+        factory->createInstanceWithContext(rtl::OUString("com.sun.star.document.TypeDetection"), ctx),
+        UNO_QUERY);
+    if (!detection.is())
+        return {};
+    css::uno::Sequence<css::beans::PropertyValue> descriptor =
+        Properties({Property("URL", css::uno::Any(url))});
+    if (detection->queryTypeByDescriptor(descriptor, true).isEmpty())
+        return {};
+    const Reference<css::frame::XLoadable> loadable(
+        factory->createInstanceWithContext(rtl::OUString("com.sun.star.text.TextDocument"), ctx), UNO_QUERY);
+    if (!loadable.is())
+        return {};
+    std::vector<css::beans::PropertyValue> args;
+    for (const css::beans::PropertyValue& p : descriptor)
+        args.push_back(p);
+    args.push_back(Property("ReadOnly", css::uno::Any(true)));
+    args.push_back(Property("Hidden", css::uno::Any(true)));
+    try {
+        loadable->load(Properties(args));
+    } catch (const css::uno::Exception&) {
+        if (const Reference<css::util::XCloseable> closeable(loadable, UNO_QUERY); closeable.is())
+            closeable->close(true);
+        return {};
+    }
+    return loadable;
+}
+
+void CloseQuietly(const Reference<css::uno::XInterface>& document) {
+    if (const Reference<css::util::XCloseable> closeable(document, UNO_QUERY); closeable.is()) {
+        try {
+            closeable->close(true);
+        } catch (const css::uno::Exception&) {
+        }
+    }
+}
+
+// Whether the document at url holds comments (read without a view). False when the office cannot read
+// it so: the open then says why.
+bool HasComments(TDWriterOffice& office, const rtl::OUString& url) {
+    const Reference<css::uno::XInterface> document = LoadWithoutView(office, url);
+    if (!document.is())
+        return false;
+    bool found = false;
+    try {
+        const Reference<css::text::XTextFieldsSupplier> fields(document, UNO_QUERY);
+        const Reference<css::container::XEnumeration> en =
+            fields.is() ? fields->getTextFields()->createEnumeration() : nullptr;
+        while (en.is() && !found && en->hasMoreElements()) {
+            const Reference<css::lang::XServiceInfo> field(en->nextElement(), UNO_QUERY);
+            found = field.is() &&
+                    (field->supportsService(rtl::OUString("com.sun.star.text.textfield.Annotation")) ||
+                     field->supportsService(rtl::OUString("com.sun.star.text.TextField.Annotation")));
+        }
+    } catch (const css::uno::Exception&) {
+        found = false;
+    }
+    CloseQuietly(document);
+    return found;
+}
+
+// The main text of a document as Writer holds it.
+QString BodyText(const Reference<css::uno::XInterface>& document) {
+    const Reference<css::text::XTextDocument> text(document, UNO_QUERY);
+    return text.is() ? ToQ(text->getText()->getString()) : QString();
+}
+
+// Where two texts differ first, for a message: a few words of each around that place.
+QString FirstDifference(const QString& expected, const QString& written) {
+    qsizetype i = 0;
+    while (i < expected.size() && i < written.size() && expected[i] == written[i])
+        ++i;
+    const qsizetype from = qMax<qsizetype>(0, i - 20);
+    auto excerpt = [from](const QString& s) {
+        return s.mid(from, 40).replace(QLatin1Char('\n'), QChar(0x00B6));
+    };
+    return QStringLiteral("«%1» записано как «%2»").arg(excerpt(expected), excerpt(written));
 }
 
 } // namespace
@@ -344,6 +468,15 @@ void TDWriterWord::DocumentsOpen(const QString& fileName) {
             args.push_back(Property(
                 "FilterOptions", css::uno::Any(rtl::OUString::createFromAscii(utf8 ? "UTF8" : "MS_1251"))));
         }
+        RemoveOwnStaleLock(fileName);
+        // An office that cannot show comments would die on a document that has them: such a document is
+        // refused before it gets a view, and the office stays for the next one.
+        if (!OfficeShowsComments() && HasComments(*d->Office, url))
+            throw TDWordError(OpenFailure(
+                fileName, QStringLiteral("в документе есть примечания, а установленный LibreOffice без "
+                                         "интерфейса Writer (пакет libreoffice-writer-nogui) завершается "
+                                         "аварийно, открывая такие документы. Установите пакет "
+                                         "libreoffice-writer или откройте документ без LibreOffice")));
         Reference<css::lang::XComponent> component;
         try {
             component =
@@ -556,6 +689,24 @@ void TDWriterWord::SaveCopyAs(const QString& fileName) {
         } catch (const css::io::IOException& e) {
             throw TDWordError(
                 QStringLiteral("Не удаётся записать файл %1: %2").arg(fileName, UnoErrorText(e)));
+        }
+        // The copy is read back: its text must be the text that was reviewed.
+        if (filter == FilterOfName(ToQ(doc.Model()->getURL())) && filter != QLatin1String("Text (encoded)")) {
+            const Reference<css::uno::XInterface> copy = LoadWithoutView(*d->Office, ToOU(UrlOf(target)));
+            if (!copy.is())
+                throw TDWordError(
+                    QStringLiteral("Копия записана в %1, но LibreOffice Writer не может прочитать её "
+                                   "снова: проверьте её, прежде чем ею пользоваться")
+                        .arg(fileName));
+            const QString expected = BodyText(doc.Model());
+            const QString written = BodyText(copy);
+            CloseQuietly(copy);
+            if (expected != written)
+                throw TDWordError(
+                    QStringLiteral("Копия записана в %1, но её текст не тот, что был проверен: "
+                                   "LibreOffice Writer записал его иначе (%2). Проверьте копию, "
+                                   "прежде чем ею пользоваться")
+                        .arg(fileName, FirstDifference(expected, written)));
         }
     });
 }

@@ -220,6 +220,36 @@ TEST_F(WordMode, NeighboursFollowTheChangedSpelling) {
     EXPECT_EQ(entries[1]->Before(), S(u"Всё равно "));
 }
 
+TEST_F(WordMode, ReplacementWalksALongDocumentOnce) {
+    // Many paragraphs with the same word, then the document as it is opened again with every paragraph
+    // indented: no occurrence is at its place any more. Each is looked for on its own page only, so the
+    // finds grow with the document (about the occurrences of a page for each), not with its square.
+    const int paragraphs = 800;
+    QStringList text;
+    for (int i = 0; i < paragraphs; ++i)
+        text << S(u"Он пришел сюда.");
+    Open(text.join(QStringLiteral("\n\n")));
+    Run();
+    ASSERT_EQ(entries.Count(), paragraphs);
+    for (const TDContextEntry* e : entries)
+        Decide({e}, cbChecked);
+    Open(QStringLiteral("  ") + text.join(QStringLiteral("\n\n  ")));
+    const TDWordReplaceResult moved = ReplaceInWord(app, entries);
+    EXPECT_EQ(moved.Skipped, paragraphs);
+    EXPECT_LT(word->Finds.size(), 100 * paragraphs);
+
+    // In place, every one is written, each found by the first find from the one before.
+    Clear();
+    Open(text.join(QStringLiteral("\n\n")));
+    Run();
+    for (const TDContextEntry* e : entries)
+        Decide({e}, cbChecked);
+    word->Finds.clear();
+    const TDWordReplaceResult r = ReplaceInWord(app, entries);
+    EXPECT_EQ(r.Changed, paragraphs);
+    EXPECT_LT(word->Finds.size(), 3 * paragraphs);
+}
+
 TEST_F(WordMode, RepeatedContextChangesOnlyTheDecidedPlace) {
     for (const int decided : {0, 1}) {
         Clear();
