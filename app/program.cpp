@@ -1,10 +1,9 @@
 #include "app/program.h"
 
+#include "app/processes.h"
 #include "core/dictionaryset.h"
-#include "documents/settingsfile.h"
-#include "hosts/word/wordhost.h"
-#include "review/processes.h"
 #include "review/sourcefactory.h"
+#include "settings/settingsfile.h"
 #include "ui/mainform.h"
 #include "ui/qttranslations.h"
 #include "ui/welcomeform.h"
@@ -49,7 +48,7 @@ TDOleServer TDProgram::FirstChoice() const {
             return *reader;
     }
     // Word mode is chosen first only when Word (or the office standing in for it) runs.
-    const bool wordRuns = IsProcessRunning(kWordProcess, fEnv.ProcessNames) || WordHostRunning();
+    const bool wordRuns = IsProcessRunning(kWordProcess, fEnv.ProcessNames) || DocumentSourceRunning(osWord);
     return TWelcomeForm::DefaultSelection(wordRuns, IsProcessRunning(kInDesignProcess, fEnv.ProcessNames),
                                           IsProcessRunning(kInCopyProcess, fEnv.ProcessNames));
 }

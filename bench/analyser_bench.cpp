@@ -10,6 +10,7 @@
 #include "core/textslice.h"
 #include "core/words2replace.h"
 #include "core/yosearchrec.h"
+#include "documents/document.h"
 #include "plaintext/plaintextanalyser.h"
 #include "review/filesource.h"
 #include "review/reviewsession.h"
@@ -126,7 +127,7 @@ void BM_SessionReview(benchmark::State& state) {
     qint64 changed = 0;
     for (auto _ : state) {
         auto source = std::make_unique<TDFileSource>();
-        source->Document()->LoadBytes(bytes, ftTXT, QStringLiteral("novel.txt"));
+        source->Document().LoadBytes(bytes, ftTXT, QStringLiteral("novel.txt"));
         TDReviewSession session(std::move(source));
         session.Analyse(TDRunOptions(), false);
         session.AgreeWithSuggestions();

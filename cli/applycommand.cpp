@@ -2,18 +2,15 @@
 #include "cli/clicommon.h"
 #include "cli/cliparser.h"
 #include "cli/commands.h"
-#include "review/filesource.h"
+#include "review/filedetails.h"
 #include "review/reviewsession.h"
+#include "review/sourcefactory.h"
 
 #include "core/contextentries.h"
 #include "core/decisions.h"
 #include "core/error.h"
+#include "core/filetypes.h"
 #include "core/words2replace.h"
-#include "documents/document.h"
-#include "documents/documentsaving.h"
-#include "documents/filereplacer.h"
-#include "documents/filetypes.h"
-#include "plaintext/plaintextanalyser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,11 +112,12 @@ int ApplyFile(const QString& file, const ApplySettings& settings) {
 
     std::unique_ptr<TDDocumentSource> owned = LoadSource(file, settings.ThroughOffice);
     TDDocumentSource& source = *owned;
-    if (encodingGiven && source.Document() && source.Document()->PackageKind() != TDPackageKind::None)
+    const TDFileDetails* document = source.FileDetails();
+    if (encodingGiven && document && document->IsPackage())
         throw TDError(
             QStringLiteral("Документ %1 записывается в своих кодировках: --encoding к нему не относится")
                 .arg(QDir::toNativeSeparators(file)));
-    if (!source.Document() && (toStdout || encodingGiven))
+    if (!document && (toStdout || encodingGiven))
         throw TDError(
             QStringLiteral("Документ %1 записывается только в файл своего типа: -o - и --encoding к нему "
                            "не относятся")
@@ -140,20 +138,22 @@ int ApplyFile(const QString& file, const ApplySettings& settings) {
     if (session.Entries().Count() > 0)
         report = session.Replace();
 
-    if (TDDocument* document = source.Document()) {
-        if (!encodingGiven)
-            saveEncoding = document->FileEncoding();
-        const TDSavePlan plan =
-            NewStyleSavePlan(document->FileEncoding(), saveEncoding, SaveTypeIndexOfExt(ext));
-        // Streamed: the encoded file is never held whole.
+    TDSaveRequest save;
+    save.FileName = output;
+    if (document) {
+        // The file is written under the name given; a plain file in the encoding asked for, with the
+        // XML declaration of the input's type. Standard output takes the bytes as they are encoded.
+        save.ExactName = true;
+        save.TypeIndex = SaveTypeIndexOfExt(ext);
+        if (encodingGiven)
+            save.Encoding = saveEncoding;
         if (toStdout)
-            WriteDocumentBytes(*document, plan, [](QByteArrayView bytes) { WriteOut(bytes); });
-        else
-            SaveDocument(*document, output, plan);
-    } else {
-        // A host document keeps its own type; the letters are patched in its parts.
-        source.SaveAs(output);
+            save.Output = [](QByteArrayView bytes) {
+                WriteOut(bytes);
+            };
     }
+    // A host document keeps its own type; the letters are patched in its parts.
+    source.SaveAs(save);
 
     if (report.Misplaced > 0)
         PrintErr(

@@ -2,16 +2,15 @@
 #include "cli/clicommon.h"
 #include "cli/cliparser.h"
 #include "cli/commands.h"
-#include "review/filesource.h"
+#include "review/filedetails.h"
 #include "review/reviewsession.h"
+#include "review/sourcefactory.h"
 
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/error.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
-#include "documents/document.h"
-#include "plaintext/plaintextanalyser.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,7 +39,7 @@ int CheckFile(const QString& file, const CheckSettings& settings, const QElapsed
     const int minLevel = settings.MinLevel;
     std::unique_ptr<TDDocumentSource> owned = LoadSource(file, settings.ThroughOffice);
     const TDDocumentSource& source = *owned;
-    const qsizetype lineCount = owned->Document() ? owned->Document()->CommonFile().Count() : 0;
+    const qsizetype lineCount = source.FileDetails() ? source.FileDetails()->Lines().size() : 0;
     TDReviewSession session(std::move(owned));
     const TDRunResult result = session.Analyse(options, false);
     if (result.Failed)

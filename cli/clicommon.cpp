@@ -1,19 +1,17 @@
 #include "cli/clicommon.h"
 
 #include "cli/fileoutput.h"
+#include "core/letters.h"
 
-#include "hosts/idml/storyfilehost.h"
+#include "review/filedetails.h"
 #include "review/filesource.h"
-#include "review/storysource.h"
-#include "review/writersource.h"
+#include "review/sourcefactory.h"
 
 #include "core/dictionaryset.h"
 #include "core/error.h"
+#include "core/fileerror.h"
 #include "core/textencoding.h"
 #include "core/yosearchrec.h"
-#include "documents/document.h"
-#include "documents/documentsaving.h"
-#include "documents/filetypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,8 +55,8 @@ QByteArray ReadInput(const QString& name) {
             throw TDError(QStringLiteral("«%1» — это папка, а не файл.").arg(shown));
         if (!info.exists())
             throw TDError(QStringLiteral("Файл не найден: %1").arg(shown));
-        if (info.size() > TDDocument::kMaxFileSize)
-            throw TDError(tooLarge.arg(TDDocument::kMaxFileSize >> 20));
+        if (info.size() > TDFileSource::kMaxFileSize)
+            throw TDError(tooLarge.arg(TDFileSource::kMaxFileSize >> 20));
         f.setFileName(name);
         if (!f.open(QIODevice::ReadOnly))
             throw TDError(QStringLiteral("Не удаётся прочитать файл %1: %2").arg(shown, f.errorString()));
@@ -71,8 +69,8 @@ QByteArray ReadInput(const QString& name) {
         if (chunk.isEmpty())
             break;
         bytes.append(chunk);
-        if (bytes.size() > TDDocument::kMaxFileSize)
-            throw TDError(tooLarge.arg(TDDocument::kMaxFileSize >> 20));
+        if (bytes.size() > TDFileSource::kMaxFileSize)
+            throw TDError(tooLarge.arg(TDFileSource::kMaxFileSize >> 20));
     }
     if (f.error() != QFileDevice::NoError)
         throw TDError(QStringLiteral("Не удаётся прочитать %1: %2").arg(shown, FileErrorText(f, errno)));
@@ -164,10 +162,6 @@ qsizetype MaxOccurrences() {
 
 qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter) {
     const TDDictionarySet& dicts = GlobalDictionaries();
-    auto isLetter = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
-    };
     auto hasE = [](QStringView w) {
         for (const QChar c : w) {
             const char16_t u = c.unicode();
@@ -180,12 +174,12 @@ qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter) {
     qsizetype count = 0;
     for (const QString& line : lines) {
         for (qsizetype i = 0; i < line.size();) {
-            if (!isLetter(line[i])) {
+            if (!IsRussianLetter(line[i])) {
                 ++i;
                 continue;
             }
             qsizetype end = i;
-            while (end < line.size() && isLetter(line[end]))
+            while (end < line.size() && IsRussianLetter(line[end]))
                 ++end;
             const QStringView word = QStringView(line).mid(i, end - i);
             if (hasE(word)) {
@@ -199,52 +193,22 @@ qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter) {
     return count;
 }
 
-void LoadDocument(const QString& name, TDDocument& document) {
+std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice) {
+    std::unique_ptr<TDDocumentSource> source =
+        OpenSourceOfFile(name, throughOffice, [&name] { return ReadInput(name); });
+    const TDFileDetails* document = source->FileDetails();
+    if (!document)
+        return source;
     const QString shown =
         name == QLatin1String("-") ? QStringLiteral("стандартный ввод") : QDir::toNativeSeparators(name);
-    try {
-        if (name == QLatin1String("-")) {
-            document.LoadBytes(ReadInput(name), ftTXT, shown);
-        } else if (PackageKindOfName(name) != TDPackageKind::None) {
-            document.FileOpen(name);
-        } else {
-            const TDFileType type = FileTypeOfName(name);
-            document.FileOpenAs(name, type == ftNone ? ftTXT : type);
-        }
-    } catch (const std::bad_alloc&) {
-        throw TDError(
-            QStringLiteral("Не хватает памяти, чтобы открыть «%1». Разделите текст на части.").arg(shown));
-    }
     // Every occurrence costs memory: a text dense with candidates is refused before the analysis.
     const qsizetype limit = MaxOccurrences();
-    if (CountCandidates(document.CommonFile().Lines(), limit) > limit)
+    if (CountCandidates(document->Lines(), limit) > limit)
         throw TDError(QStringLiteral("В «%1» слишком много слов, которым может понадобиться «ё»: больше %2. "
                                      "Столько вхождений не уместится в памяти; разделите текст на части.")
                           .arg(shown)
                           .arg(limit));
-    if (!document.Note().isEmpty())
-        PrintErr(QStringLiteral("tarv-cli: ") + document.Note());
-}
-
-bool OpensInOffice(const QString& name, bool throughOffice) {
-    // A binary Word document (.doc) opens in LibreOffice Writer, which writes its letters itself; so do
-    // .docx and .odt when the office is asked for. Otherwise they are read as packages, like .epub.
-    const bool binaryWord = QFileInfo(name).suffix().toLower() == QLatin1String("doc");
-    return name != QLatin1String("-") && TDWriterSource::OpensFileType(name) && (binaryWord || throughOffice);
-}
-
-std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice) {
-    if (OpensInOffice(name, throughOffice))
-        return TDWriterSource::OpenDocument(name);
-    const TDOleServer host = name == QLatin1String("-") ? osNone : TDStoryFileHost::ServerOf(name);
-    if (host != osNone) {
-        if (!QFileInfo(name).isFile())
-            throw TDError(QStringLiteral("Файл не найден: %1").arg(name));
-        auto source = std::make_unique<TDStorySource>(host);
-        source->Open(name, {});
-        return source;
-    }
-    auto source = std::make_unique<TDFileSource>();
-    LoadDocument(name, *source->Document());
+    if (!document->Note().isEmpty())
+        PrintErr(QStringLiteral("tarv-cli: ") + document->Note());
     return source;
 }

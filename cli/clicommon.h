@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class TDDocument;
 class TDDocumentSource;
 
 // Helpers shared by the commands of tarv-cli.
@@ -21,7 +20,7 @@ void PrintOut(const QString& s);
 // the encoding cannot be told.
 QString DecodePlainText(const QByteArray& bytes, const QString& name);
 
-// The bytes of a file, or of standard input for "-", at most TDDocument::kMaxFileSize of them; throws
+// The bytes of a file, or of standard input for "-", at most TDFileSource::kMaxFileSize of them; throws
 // TDError naming the file (or saying it is a folder, or too large).
 QByteArray ReadInput(const QString& name);
 
@@ -49,19 +48,8 @@ qsizetype MaxOccurrences();
 // more than stopAfter.
 qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter);
 
-// Loads the document a command works on: "-" reads standard input as plain text; a file of a known
-// type (fb2, htm/html, xml, txt, rtf; docx, odt, epub, fb2.zip) loads by its type, any other file as
-// plain text. A note of the
-// load (an XML declaration that names another encoding than the bytes are in) goes to standard error.
-// A document with more candidate words than MaxOccurrences, or too big for memory, is refused with a
-// TDError naming it. Call after LoadDictionariesFrom.
-void LoadDocument(const QString& name, TDDocument& document);
-
-// The source of the document a command works on: a .doc file (and with throughOffice a .docx or .odt)
-// opens in LibreOffice Writer (Word mode), an IDML package or ICML file into the story host (InDesign and
-// InCopy modes); everything else, .docx, .odt, .epub and .fb2.zip among it, loads as LoadDocument does.
-// The file opens in LibreOffice Writer (see LoadSource): such documents are worked on one after another
-// on the main thread.
-bool OpensInOffice(const QString& name, bool throughOffice);
-
+// The source of the document a command works on (OpenSourceOfFile; "-" reads standard input). A
+// document of file mode with more candidate words than MaxOccurrences is refused with a TDError naming
+// it; a note of its load (an XML declaration that names another encoding than the bytes are in) goes to
+// standard error. Call after LoadDictionariesFrom.
 std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOffice = false);

@@ -7,11 +7,11 @@
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "core/error.h"
+#include "core/letters.h"
 #include "core/strutils.h"
 #include "core/textfile.h"
 #include "core/words2replace.h"
-#include "plaintext/linereplacer.h"
-#include "plaintext/plaintextanalyser.h"
+#include "review/linesdecision.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -20,18 +20,13 @@
 
 namespace {
 
-bool IsCyrillicLetter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
-}
-
 // The Cyrillic word around position pos of line, in lower case with «ё» as the truth writes it.
 QString WordAt(const QString& truthLine, qsizetype pos) {
     qsizetype b = pos;
     qsizetype e = pos + 1;
-    while (b > 0 && IsCyrillicLetter(truthLine[b - 1]))
+    while (b > 0 && IsRussianLetter(truthLine[b - 1]))
         --b;
-    while (e < truthLine.size() && IsCyrillicLetter(truthLine[e]))
+    while (e < truthLine.size() && IsRussianLetter(truthLine[e]))
         ++e;
     return truthLine.mid(b, e - b).toLower();
 }
@@ -41,7 +36,7 @@ int CountWords(const QStringList& lines) {
     for (const QString& line : lines) {
         bool in = false;
         for (QChar c : line) {
-            const bool letter = IsCyrillicLetter(c);
+            const bool letter = IsRussianLetter(c);
             if (letter && !in)
                 ++n;
             in = letter;
@@ -89,18 +84,7 @@ int RunEval(const QStringList& args) {
     for (const QString& t : truth)
         lines.append(YoToE(t));
 
-    TDWords2Replace words;
-    TDWords2Replace groups;
-    TDContextEntries entries;
-    FindAllWordsInText(lines, words, groups, entries, options, GlobalDictionaries());
-    AgreeWithSuggestions(entries, options.MinLevel);
-    int undecided = 0;
-    for (const TDContextEntry* e : entries) {
-        if (e->CheckedState() == cbGrayed)
-            ++undecided;
-    }
-    TDLineReplacer replacer;
-    replacer.Replace(lines, entries);
+    const int undecided = DecideLines(lines, options, GlobalDictionaries());
 
     qint64 restored = 0, missed = 0, wrong = 0;
     QHash<QString, int> missedWords;

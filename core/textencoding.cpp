@@ -1,6 +1,7 @@
 #include "core/textencoding.h"
 
 #include "core/error.h"
+#include "core/letters.h"
 #include "core/textfile.h"
 
 #include <QStringDecoder>
@@ -19,10 +20,6 @@ TDByteOrderMark ByteOrderMarkOf(QByteArrayView bytes) {
 }
 
 namespace {
-
-bool IsRussianLetter(char32_t c) {
-    return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
-}
 
 bool IsRussianLower(char32_t c) {
     return (c >= 0x0430 && c <= 0x044F) || c == 0x0451;

@@ -6,8 +6,26 @@
 #include <QStringList>
 #include <QStringView>
 
-// Splits text into lines at CR, LF or CR LF; a last line without a line break counts, a final line
-// break adds no empty line. Lines are kept as they stand.
+// The one line splitter: calls line(start, length) for each line of text, in order. Lines end at CR,
+// LF or CR LF; a last line without a line break counts, a final line break adds no empty line.
+template <class Line> void ForEachLine(QStringView text, Line&& line) {
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        line(start, i - start);
+        if (c == u'\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        line(start, n - start);
+}
+
+// Splits text into lines (ForEachLine). Lines are kept as they stand.
 QStringList SplitLines(const QString& text);
 
 // Reads a whole text file into lines, decoded as DecodeText (core/textencoding.h) decides. Throws

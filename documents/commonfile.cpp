@@ -44,22 +44,9 @@ void TDCommonFile::SetText(QString text, TDListEncoding encoding) {
     fWritable = fText.data();
     fViews = true;
     fEncoding = encoding;
-    // Lines end at CR, LF or CR LF; a last line without a line break counts, a final line break adds
-    // no empty line (as SplitLines).
-    const QChar* p = fText.constData();
-    const qsizetype n = fText.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        fLines.append(SharedLine(fText, start, i - start));
-        if (c == u'\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        fLines.append(SharedLine(fText, start, n - start));
+    ForEachLine(fText, [this](qsizetype start, qsizetype length) {
+        fLines.append(SharedLine(fText, start, length));
+    });
 }
 
 void TDCommonFile::SetChar(qsizetype line, qsizetype pos, QChar c) {

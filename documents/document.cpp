@@ -1,9 +1,9 @@
 #include "documents/document.h"
 
 #include "core/error.h"
+#include "core/filetypes.h"
 #include "core/textfile.h"
 #include "documents/encodingdetection.h"
-#include "documents/filetypes.h"
 #include "documents/hugepages.h"
 #include "packages/zippackage.h"
 

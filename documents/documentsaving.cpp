@@ -1,9 +1,9 @@
 #include "documents/documentsaving.h"
 
 #include "core/error.h"
+#include "core/filetypes.h"
 #include "core/textfile.h"
 #include "documents/document.h"
-#include "documents/filetypes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -386,14 +386,6 @@ QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     return out;
 }
 
-QString FileErrorText(const QFileDevice& file, int systemError) {
-    const QString text = file.errorString();
-    // Qt loses the system's reason on some paths ("Unknown error"); errno still has it.
-    if (systemError != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    return text;
-}
-
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     WriteFileThrough(fileName, [&bytes](const TDByteWriter& write) { write(bytes); });
 }
@@ -402,15 +394,4 @@ void SaveDocument(TDDocument& document, const QString& fileName, const TDSavePla
     // Everything that can refuse the save does so before the file is touched.
     const TDPreparedSave save = PrepareSave(document, plan);
     WriteFileThrough(fileName, [&save](const TDByteWriter& write) { WritePrepared(save, write); });
-}
-
-QString SaveFileName(const QString& chosenName, const QString& ext) {
-    // Only a short run of Latin letters and digits after the last dot is an extension: in
-    // "Т. Манн. Будденброки (ё)" the text after the dot is part of the name and must stay.
-    static const QRegularExpression extension(QStringLiteral("^\\.[A-Za-z0-9_*-]{1,8}$"));
-    // A name that already ends in a two-part extension (".fb2.zip") keeps it.
-    if (ext.count(QLatin1Char('.')) > 1 && chosenName.endsWith(ext, Qt::CaseInsensitive))
-        return chosenName;
-    const QString current = ExtractFileExt(chosenName);
-    return extension.match(current).hasMatch() ? ChangeFileExt(chosenName, ext) : chosenName + ext;
 }

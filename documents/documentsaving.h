@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fileerror.h"
+#include "core/filetypes.h"
 #include "core/types.h"
 
 #include <QByteArray>
@@ -71,16 +73,6 @@ void WriteDocumentBytes(TDDocument& document, const TDSavePlan& plan, const TDBy
 // Throws TDError naming the file when it cannot be written.
 void SaveDocument(TDDocument& document, const QString& fileName, const TDSavePlan& plan);
 
-// The name a save writes to: the name chosen in the dialog with its extension replaced by ext, the
-// extension of the opened document. Only one to eight Latin letters, digits, "_", "-" or "*" after the last
-// dot make an extension; other text after a dot is part of the name ("Т. Манн. Будденброки (ё)"), and
-// ext is appended to it.
-QString SaveFileName(const QString& chosenName, const QString& ext);
-
 // Writes bytes to fileName whole or not at all (through a temporary file in the same folder).
 // Throws TDError naming the file and giving the system's reason ("No space left on device").
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes);
-
-// The reason a file operation failed: the device's error text, or the system's text for systemError
-// (an errno value taken right after the failure) where Qt has none ("Unknown error").
-QString FileErrorText(const QFileDevice& file, int systemError);

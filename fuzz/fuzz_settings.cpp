@@ -2,8 +2,8 @@
 // settings, also after a second write.
 
 #include "core/error.h"
-#include "documents/settingsfile.h"
 #include "fuzz/fuzzing.h"
+#include "settings/settingsfile.h"
 
 namespace {
 

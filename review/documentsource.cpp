@@ -6,14 +6,8 @@ QString TDDocumentSource::PreviousText(const TDContextEntry&) const {
     return QString();
 }
 
-void TDDocumentSource::ShowOccurrence(const TDContextEntry&) {}
-
 void TDDocumentSource::ReadYoInDoc(const TDContextEntries&) {}
 
-bool TDDocumentSource::FindText(const QString&) {
-    return false;
-}
-
-void TDDocumentSource::SaveAs(const QString&) {
+void TDDocumentSource::SaveAs(const TDSaveRequest&) {
     throw TDError(QStringLiteral("Этот документ сохраняется в своём приложении."));
 }

@@ -5,6 +5,7 @@
 #include "core/runoptions.h"
 #include "core/types.h"
 #include "review/replacereport.h"
+#include "review/saverequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,11 @@
 class TDContextEntries;
 class TDContextEntry;
 class TDDictionarySet;
-class TDDocument;
+class TDFileDetails;
+class TDSourceFindAgain;
+class TDSourcePages;
+class TDSourceShowInHost;
+class TDSourceStories;
 class TDWords2Replace;
 
 // Where the text of a review comes from and where its decided letters go: a file that the program
@@ -44,22 +49,20 @@ public:
     // The application that holds the document ("LibreOffice Writer"); empty when the program reads the
     // file itself.
     virtual QString HostName() const { return QString(); }
-    // The page of the selection and the number of pages of a laid-out document; 0 when unknown.
-    virtual int PageCurrent() { return 0; }
-    virtual int PagesTotal() { return 0; }
 
-    // What the window shows for the source: a document laid out in pages (Word), stories (InDesign,
-    // InCopy), the word and paragraph counts of a run.
-    virtual bool HasPages() const { return false; }
-    virtual bool HasStories() const { return false; }
+    // What the source can do beyond the run, for the window to ask; null where it cannot: a document
+    // laid out in pages (Word), stories (InDesign, InCopy), a text looked up again ("Найти снова"), an
+    // occurrence shown in the host's own window.
+    virtual TDSourcePages* Pages() { return nullptr; }
+    virtual const TDSourceStories* Stories() const { return nullptr; }
+    virtual TDSourceFindAgain* FindAgain() { return nullptr; }
+    virtual TDSourceShowInHost* ShowInHost() { return nullptr; }
+
+    // Whether the window shows the word and paragraph counts of a run.
     virtual bool ReportsStatistics() const { return true; }
     // Whether the source's documents hold text apart from their main text (table cells, footnotes) that
     // a run takes in only when asked (TDRunOptions::SearchAllText).
     virtual bool HasTablesAndNotes() const { return false; }
-    // The stories to choose the current story from ("текущий Story"), each as its number and first words,
-    // where the window tells the current story (TDRunOptions::ActiveStory) because no selection in a host
-    // tells it; empty otherwise.
-    virtual QStringList StoryChoices() const { return QStringList(); }
     // Whether replacement lists keep the places of their occurrences in this source's documents, so that
     // a list can be read again over the document and replaced ("Сохранить/Открыть список замен").
     virtual bool HasReplacementLists() const { return false; }
@@ -88,8 +91,6 @@ public:
     virtual QString PreviousText(const TDContextEntry& entry) const;
     // Whether the source can show previous text at all.
     virtual bool HasPreviousText() const { return false; }
-    // Shows the occurrence in the host's window (the list's focus moved to it).
-    virtual void ShowOccurrence(const TDContextEntry& entry);
 
     // Writes the decided letters of the visible occurrences into the document; progress gets the number
     // done and the count before every occurrence, and may throw to end the replacement there (a stop
@@ -99,25 +100,19 @@ public:
     // After a replacement list was read over the document: sets IsYoInDoc from what the document holds.
     virtual void ReadYoInDoc(const TDContextEntries& entries);
 
-    // Whether the source can look up a text in its document again ("Найти снова").
-    virtual bool CanFindText() const { return false; }
-    // Looks the text up; false when it is not found.
-    virtual bool FindText(const QString& text);
     // The program became active again: the host's document may have changed.
     virtual void Synchronise() {}
 
     // Whether "Сохранить как..." can write the document to a new file now.
     virtual bool CanSave() const { return false; }
-    // The document of file mode (lines, type and encoding) for saving and the details pane; null for
-    // the hosts.
-    virtual TDDocument* Document() { return nullptr; }
-    // A host document's new file: the name offered ("Name (ё).ext") and the file types of the save dialog;
-    // SaveAs writes it (never over the opened file). File mode saves through its own dialog (Document()).
+    // What file mode shows of its document (type, encoding, lines); null for the hosts.
+    virtual const TDFileDetails* FileDetails() const { return nullptr; }
+    // A host document's and a package's new file: the name offered ("Name (ё).ext") and the file types of
+    // the save dialog. A plain file of file mode is named through the save dialog of file mode.
     virtual QString DefaultSaveName() const { return QString(); }
     virtual QStringList SaveFilters() const { return QStringList(); }
-    virtual void SaveAs(const QString& fileName);
-    // The caption of the all-stories choice ("все Stories [N]"); empty when the source has no stories.
-    virtual QString AllStoriesCaption() const { return QString(); }
+    // Writes the document to the new file the request names (never over the opened file). Throws TDError.
+    virtual void SaveAs(const TDSaveRequest& request);
     // The name offered for the document's replacement list; empty when the document has none.
     virtual QString ListFileName() const { return QString(); }
 };

@@ -1,12 +1,22 @@
 #pragma once
 
-#include "documents/document.h"
 #include "review/documentsource.h"
+#include "review/filedetails.h"
+
+#include <memory>
+
+class TDDocument;
 
 // File mode: a document that the program reads, changes in memory and writes to a new file itself
 // (FB2, HTML, XML, TXT, RTF; office documents and e-books: .docx, .odt, .epub, .fb2.zip).
-class TDFileSource : public TDDocumentSource {
+class TDFileSource : public TDDocumentSource, public TDFileDetails {
 public:
+    // The largest file that file mode reads.
+    static const qint64 kMaxFileSize;
+
+    TDFileSource();
+    ~TDFileSource() override;
+
     TDOleServer Kind() const override { return osNone; }
     bool HasDocument() const override;
     QString Caption() const override;
@@ -46,14 +56,24 @@ public:
     void ReadYoInDoc(const TDContextEntries& entries) override;
     bool CanSave() const override;
     // A package (docx, odt, epub, fb2.zip) is saved as a package of its own type, «Name (ё).ext» beside
-    // it; the other files through the save dialog of file mode (Document()).
+    // it; the other files through the save dialog of file mode, in the encoding and with the XML
+    // declaration the request asks for.
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;
-    void SaveAs(const QString& fileName) override;
-    TDDocument* Document() override { return &fDocument; }
+    void SaveAs(const TDSaveRequest& request) override;
+    const TDFileDetails* FileDetails() const override { return this; }
+    // The document itself (loading it in other ways, tests).
+    TDDocument& Document() { return *fDocument; }
+
+    TDFileType FileType() const override;
+    TDFileEncoding FileEncoding() const override;
+    bool IsPackage() const override;
+    QString LastFolderOpened() const override;
+    QString Note() const override;
+    const QStringList& Lines() const override;
     // Beside the document, under its name with ".wtr".
     QString ListFileName() const override;
 
 private:
-    TDDocument fDocument;
+    std::unique_ptr<TDDocument> fDocument;
 };

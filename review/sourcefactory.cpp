@@ -1,13 +1,21 @@
 #include "review/sourcefactory.h"
 
 #include "hosts/idml/storyfilehost.h"
-#include "hosts/word/wordhost.h"
 #include "review/filesource.h"
 #include "review/storysource.h"
+#include "review/wordhost.h"
 #include "review/wordsource.h"
 #include "review/writersource.h"
 
+#include "core/error.h"
+#include "core/filetypes.h"
+#include "documents/document.h"
+#include "documents/packagedocument.h"
+
+#include <QDir>
 #include <QFileInfo>
+
+#include <new>
 
 std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
     switch (kind) {
@@ -22,6 +30,45 @@ std::unique_ptr<TDDocumentSource> CreateDocumentSource(TDOleServer kind) {
     return std::make_unique<TDFileSource>();
 }
 
+bool OpensInOffice(const QString& name, bool throughOffice) {
+    // A binary Word document (.doc) opens in LibreOffice Writer, which writes its letters itself; so do
+    // .docx and .odt when the office is asked for. Otherwise they are read as packages, like .epub.
+    const bool binaryWord = QFileInfo(name).suffix().toLower() == QLatin1String("doc");
+    return name != QLatin1String("-") && TDWriterSource::OpensFileType(name) && (binaryWord || throughOffice);
+}
+
+std::unique_ptr<TDDocumentSource> OpenSourceOfFile(const QString& name, bool throughOffice,
+                                                   const std::function<QByteArray()>& standardInput) {
+    if (OpensInOffice(name, throughOffice))
+        return TDWriterSource::OpenDocument(name);
+    const TDOleServer host = name == QLatin1String("-") ? osNone : TDStoryFileHost::ServerOf(name);
+    if (host != osNone) {
+        if (!QFileInfo(name).isFile())
+            throw TDError(QStringLiteral("Файл не найден: %1").arg(name));
+        auto source = std::make_unique<TDStorySource>(host);
+        source->Open(name, {});
+        return source;
+    }
+    auto source = std::make_unique<TDFileSource>();
+    TDDocument& document = source->Document();
+    const QString shown =
+        name == QLatin1String("-") ? QStringLiteral("стандартный ввод") : QDir::toNativeSeparators(name);
+    try {
+        if (name == QLatin1String("-")) {
+            document.LoadBytes(standardInput(), ftTXT, shown);
+        } else if (PackageKindOfName(name) != TDPackageKind::None) {
+            document.FileOpen(name);
+        } else {
+            const TDFileType type = FileTypeOfName(name);
+            document.FileOpenAs(name, type == ftNone ? ftTXT : type);
+        }
+    } catch (const std::bad_alloc&) {
+        throw TDError(
+            QStringLiteral("Не хватает памяти, чтобы открыть «%1». Разделите текст на части.").arg(shown));
+    }
+    return source;
+}
+
 bool DocumentSourceAvailable(TDOleServer kind) {
     switch (kind) {
     case osNone:
@@ -34,6 +81,26 @@ bool DocumentSourceAvailable(TDOleServer kind) {
         return true;
     }
     return false;
+}
+
+bool DocumentSourceRunning(TDOleServer kind) {
+    return kind == osWord && WordHostRunning();
+}
+
+QString SourceChoiceCaption(TDOleServer kind) {
+    switch (kind) {
+    case osWord:
+        // What answers for Word here: LibreOffice Writer, or the simulated Word.
+        return WordIsWriter() ? QStringLiteral("LibreOffice &Writer (вместо MS Word)")
+                              : WordHostName().replace(QStringLiteral("Word"), QStringLiteral("&Word"));
+    case osInDesign:
+        return QStringLiteral("Adobe &InDesign");
+    case osInCopy:
+        return QStringLiteral("Adobe In&Copy");
+    case osNone:
+        break;
+    }
+    return QStringLiteral("*.fb2,  *.rtf,  *.txt\n...");
 }
 
 QString SourceKindName(TDOleServer kind) {

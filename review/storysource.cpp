@@ -1,9 +1,9 @@
 #include "review/storysource.h"
 
 #include "core/error.h"
-#include "documents/filetypes.h"
-#include "hosts/hostmessages.h"
+#include "core/filetypes.h"
 #include "hosts/idml/storyfilehost.h"
+#include "hosts/story/hostmessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,8 +93,8 @@ QStringList TDStorySource::SaveFilters() const {
     return {QStringLiteral("ICML файл (*.icml)")};
 }
 
-void TDStorySource::SaveAs(const QString& fileName) {
-    fHost->SaveAs(fileName);
+void TDStorySource::SaveAs(const TDSaveRequest& request) {
+    fHost->SaveAs(request.FileName);
 }
 
 QString TDStorySource::AllStoriesCaption() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "review/documentsource.h"
+#include "review/sourcestories.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ class TDStoryFileHost;
 // InDesign and InCopy modes: the stories of an IDML package (InDesign) or an ICML file (InCopy),
 // analysed by the host adapters over the document model, changed letter by letter through the stories'
 // characters and saved as a new file.
-class TDStorySource : public TDDocumentSource {
+class TDStorySource : public TDDocumentSource, public TDSourceStories {
 public:
     // A source of the given mode (osInDesign or osInCopy).
     explicit TDStorySource(TDOleServer kind);
@@ -22,10 +23,11 @@ public:
     QString Caption() const override;
     QString FileName() const override;
     int StepCount() const override;
-    bool HasStories() const override { return true; }
+    const TDSourceStories* Stories() const override { return this; }
     bool HasTablesAndNotes() const override { return true; }
     // A document read from a file has no selection: the window chooses the current story.
     QStringList StoryChoices() const override;
+    QString AllStoriesCaption() const override;
     bool HasReplacementLists() const override { return true; }
     bool OpensFiles() const override { return true; }
     // .idml in InDesign mode, .icml in InCopy mode.
@@ -43,8 +45,7 @@ public:
     bool CanSave() const override;
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;
-    void SaveAs(const QString& fileName) override;
-    QString AllStoriesCaption() const override;
+    void SaveAs(const TDSaveRequest& request) override;
     QString ListFileName() const override;
 
 private:

@@ -3,12 +3,12 @@
 #include "core/contextentries.h"
 #include "core/dictionaryset.h"
 #include "core/error.h"
-#include "documents/filetypes.h"
+#include "core/filetypes.h"
 #include "hosts/idml/storyfilehost.h"
 #include "hosts/word/worderror.h"
-#include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
 #include "hosts/word/wordvarapplication.h"
+#include "review/wordhost.h"
 
 #include <QFileInfo>
 

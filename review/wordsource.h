@@ -1,14 +1,20 @@
 #pragma once
 
 #include "review/documentsource.h"
+#include "review/sourcefindagain.h"
+#include "review/sourcepages.h"
+#include "review/sourceshowinhost.h"
 
 #include <memory>
 
 class TDWordVarApplication;
 
 // Word mode: the active document of Word, analysed and changed through the Word adapter. Word does not
-// run on this platform; the connector decides what stands in for it (see hosts/word/wordhost.h).
-class TDWordSource : public TDDocumentSource {
+// run on this platform; the connector decides what stands in for it (see review/wordhost.h).
+class TDWordSource : public TDDocumentSource,
+                     public TDSourcePages,
+                     public TDSourceFindAgain,
+                     public TDSourceShowInHost {
 public:
     // A source over the Word that the environment offers.
     TDWordSource();
@@ -22,6 +28,9 @@ public:
     QString Connect() override;
     // What answers for Word here (LibreOffice Writer, the simulated Word).
     QString HostName() const override;
+    TDSourcePages* Pages() override { return this; }
+    TDSourceFindAgain* FindAgain() override { return this; }
+    TDSourceShowInHost* ShowInHost() override { return this; }
     int PageCurrent() override;
     int PagesTotal() override;
     bool HasDocument() const override;
@@ -30,7 +39,6 @@ public:
     QString FileName() const override;
     // Four passes over every page.
     int StepCount() const override;
-    bool HasPages() const override { return true; }
     bool HasReplacementLists() const override { return true; }
     bool ReplacesWithoutPlace() const override { return true; }
     bool OpensFiles() const override { return true; }
@@ -48,7 +56,6 @@ public:
     void ReadYoInDoc(const TDContextEntries& entries) override;
     TDReplaceReport Replace(TDContextEntries& entries,
                             const std::function<void(int, int)>& progress) override;
-    bool CanFindText() const override { return true; }
     bool FindText(const QString& text) override;
     void Synchronise() override;
     // Beside the active document, under its name with ".wtr".

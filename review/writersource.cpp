@@ -2,11 +2,11 @@
 
 #include "core/error.h"
 #include "hosts/word/wordfileoperations.h"
-#include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
 #include "hosts/word/wordnotesoption.h"
 #include "hosts/word/wordoperations.h"
 #include "hosts/word/wordvarapplication.h"
+#include "review/wordhost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +110,8 @@ QStringList TDWriterSource::SaveFilters() const {
     return filters;
 }
 
-void TDWriterSource::SaveAs(const QString& fileName) {
+void TDWriterSource::SaveAs(const TDSaveRequest& request) {
+    const QString& fileName = request.FileName;
     TDWordFileOperations* files = FileOperations(*fWord);
     if (!files || !HasDocument())
         throw TDError(QString::fromUtf16(kNoDocumentsCaption));

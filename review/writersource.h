@@ -35,7 +35,7 @@ public:
     bool CanSave() const override;
     QString DefaultSaveName() const override;
     QStringList SaveFilters() const override;
-    void SaveAs(const QString& fileName) override;
+    void SaveAs(const TDSaveRequest& request) override;
 
 private:
     TDWordVarApplication* fWord = nullptr;

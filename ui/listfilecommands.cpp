@@ -1,9 +1,9 @@
 #include "ui/listfilecommands.h"
 
-#include "documents/documentsaving.h"
-#include "documents/recentfiles.h"
-#include "documents/settingsfile.h"
+#include "core/filetypes.h"
 #include "review/reviewsession.h"
+#include "settings/recentfiles.h"
+#include "settings/settingsfile.h"
 #include "ui/mainstatusbar.h"
 #include "ui/messageboxes.h"
 #include "ui/unsavedworkguard.h"

@@ -4,8 +4,13 @@
 #include "core/dictionaryset.h"
 #include "core/error.h"
 #include "core/word2replace.h"
-#include "documents/recentfiles.h"
+#include "review/filedetails.h"
 #include "review/sourcefactory.h"
+#include "review/sourcefindagain.h"
+#include "review/sourcepages.h"
+#include "review/sourceshowinhost.h"
+#include "review/sourcestories.h"
+#include "settings/recentfiles.h"
 #include "ui/analysiscommand.h"
 #include "ui/candidatelistmodel.h"
 #include "ui/candidatetreeview.h"
@@ -244,11 +249,12 @@ void TMainForm::ConnectSession() {
 }
 
 void TMainForm::ApplyModeLayout() {
-    const TDDocumentSource& source = fSession->Source();
-    fPanel->ShowSourceOptions(source.HasStories(), source.HasTablesAndNotes(), source.ReportsStatistics(),
-                              source.HasPages());
-    fStatus->SetPagesVisible(source.HasPages());
-    fActions->ShowSourceCommands(source.OpensFiles(), source.CanSave(), source.CanFindText(),
+    TDDocumentSource& source = fSession->Source();
+    const bool pages = source.Pages() != nullptr;
+    fPanel->ShowSourceOptions(source.Stories() != nullptr, source.HasTablesAndNotes(),
+                              source.ReportsStatistics(), pages);
+    fStatus->SetPagesVisible(pages);
+    fActions->ShowSourceCommands(source.OpensFiles(), source.CanSave(), source.FindAgain() != nullptr,
                                  source.HostName(), source.HasReplacementLists());
     fStatus->img_FB2->hide();
     fDetails->img_ShowPrevious->setVisible(source.HasPreviousText());
@@ -346,10 +352,10 @@ bool TMainForm::FileOpen(const QString& fileName) {
             fSession->OpenDocument(absolute, [](qint64, qint64) { QCoreApplication::processEvents(); });
         }))
         return false;
-    TDDocument* document = fSession->Source().Document();
+    const TDFileDetails* document = fSession->Source().FileDetails();
     fLastFolderOpened = document ? document->LastFolderOpened() : QFileInfo(absolute).absolutePath();
     setWindowTitle(fSession->Source().Caption());
-    const TDFileType type = document ? document->FileTypeOpened() : ftNone;
+    const TDFileType type = document ? document->FileType() : ftNone;
     fStatus->ShowDocumentType(type, document ? document->FileEncoding() : feNone);
     fStatus->SetInfo(QString());
     SyncWithSource();
@@ -369,8 +375,8 @@ bool TMainForm::FileOpen(const QString& fileName) {
 
 const QStringList& TMainForm::CommonFile() const {
     static const QStringList none;
-    const TDDocument* document = fSession->Source().Document();
-    return document ? document->CommonFile().Lines() : none;
+    const TDFileDetails* document = fSession->Source().FileDetails();
+    return document ? document->Lines() : none;
 }
 
 void TMainForm::SyncWithSource() {
@@ -385,12 +391,13 @@ void TMainForm::SyncWithSource() {
     }
     setWindowTitle(source.Caption());
     fActions->FileSave->setEnabled(source.CanSave());
-    fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
+    TDSourcePages* pages = source.Pages();
+    fStatus->ShowPages(pages ? pages->PageCurrent() : 0, pages ? pages->PagesTotal() : 0);
     if (source.HasDocument())
         fPanel->show();
-    if (source.HasStories()) {
-        fPanel->SetAllStoriesCaption(source.AllStoriesCaption());
-        fPanel->SetStoryChoices(source.StoryChoices());
+    if (const TDSourceStories* stories = source.Stories()) {
+        fPanel->SetAllStoriesCaption(stories->AllStoriesCaption());
+        fPanel->SetStoryChoices(stories->StoryChoices());
     }
 }
 
@@ -446,8 +453,8 @@ void TMainForm::OnCurrentChanged(const QModelIndex& current) {
     ShowDetails(e);
     fRegExInfo->ShowEntry(e, GlobalDictionaries().ContextRegs);
     // A run works on the host's selection: the host is shown the occurrence only between runs.
-    if (!fSession->Running())
-        fSession->Source().ShowOccurrence(*e);
+    if (TDSourceShowInHost* host = fSession->Source().ShowInHost(); host && !fSession->Running())
+        host->ShowOccurrence(*e);
     vst_Main->setFocus();
 }
 
@@ -458,9 +465,9 @@ void TMainForm::ShowDetails(const TDContextEntry* e) {
 void TMainForm::UpdateStatusBar() {
     fStatus->ShowCounts(fSession->Entries());
     // The page labels of a document laid out in pages go on showing the selection's page and the total.
-    TDDocumentSource& source = fSession->Source();
-    if (source.HasPages() && !fSession->Running() && !fConnecting)
-        fStatus->ShowPages(source.PageCurrent(), source.PagesTotal());
+    TDSourcePages* pages = fSession->Source().Pages();
+    if (pages && !fSession->Running() && !fConnecting)
+        fStatus->ShowPages(pages->PageCurrent(), pages->PagesTotal());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,11 +521,12 @@ void TMainForm::TriggerIfEnabled(QAction* action) {
 }
 
 void TMainForm::act_FindCustomTextAgainExecute() {
-    if (!fSession->Source().CanFindText() || fSession->Running())
+    TDSourceFindAgain* find = fSession->Source().FindAgain();
+    if (!find || fSession->Running())
         return;
     const QString text = fDetails->SelectedText();
     if (!text.isEmpty())
-        fSession->Source().FindText(text);
+        find->FindText(text);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "ui/saveasdialog.h"
 
-#include "documents/documentsaving.h"
-#include "documents/filetypes.h"
+#include "core/filetypes.h"
 #include "ui/filedialogview.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "ui/savecommand.h"
 
-#include "documents/document.h"
-#include "documents/documentsaving.h"
+#include "review/filedetails.h"
 #include "review/reviewsession.h"
+#include "review/saverequest.h"
 #include "ui/mainstatusbar.h"
 #include "ui/messageboxes.h"
 #include "ui/saveasdialog.h"
@@ -13,31 +13,28 @@
 
 void TDSaveCommand::Run() {
     TDReviewSession& session = *c.Session;
-    if (!session.Source().CanSave())
+    TDDocumentSource& source = session.Source();
+    if (!source.CanSave())
         return;
-    TDDocument* document = session.Source().Document();
+    const TDFileDetails* document = source.FileDetails();
     // A host document, and a package (docx, odt, epub, fb2.zip) that keeps its own type and encodings.
-    if (!document || document->PackageKind() != TDPackageKind::None) {
+    if (!document || document->IsPackage()) {
         SaveHostDocument();
         return;
     }
     fEncoding = document->FileEncoding();
-    const TDSaveChoice choice = TDSaveAsDialog::Choose(document->FileName(), document->FileTypeOpened(),
+    const TDSaveChoice choice = TDSaveAsDialog::Choose(source.FileName(), document->FileType(),
                                                        document->FileEncoding(), c.Folder(), c.Window);
     if (!choice.Accepted)
         return;
     fEncoding = choice.Encoding;
     const QString target = choice.TargetFileName;
-    // The opened file stays as it was: the document is always written to a new file.
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(document->FileName()).absoluteFilePath()) {
-        c.Messages->Warn(
-            QStringLiteral("«%1» — это открытый документ; исправленный текст записывается в новый "
-                           "файл. Выберите другое имя.")
-                .arg(QDir::toNativeSeparators(target)));
-        return;
-    }
-    const TDSavePlan plan = NewStyleSavePlan(document->FileEncoding(), fEncoding, choice.TypeIndex);
-    if (!c.Messages->RunReported([&] { SaveDocument(*document, target, plan); }))
+    // The source refuses the opened file: the document is always written to a new file.
+    TDSaveRequest request;
+    request.FileName = target;
+    request.Encoding = fEncoding;
+    request.TypeIndex = choice.TypeIndex;
+    if (!c.Messages->RunReported([&] { source.SaveAs(request); }))
         return;
     session.SetDocumentChanged(false);
     c.Status->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
@@ -58,7 +55,9 @@ void TDSaveCommand::SaveHostDocument() {
     c.Status->SetInfo(QStringLiteral("сохранение: %1...").arg(QDir::toNativeSeparators(target)));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool saved = c.Messages->RunReported([&] { source.SaveAs(target); });
+    TDSaveRequest request;
+    request.FileName = target;
+    const bool saved = c.Messages->RunReported([&] { source.SaveAs(request); });
     QApplication::restoreOverrideCursor();
     c.Status->SetInfo(QString());
     if (!saved)

@@ -1,6 +1,5 @@
 #include "ui/welcomeform.h"
 
-#include "hosts/word/wordhost.h"
 #include "review/sourcefactory.h"
 
 #include <QGroupBox>
@@ -44,16 +43,14 @@ TWelcomeForm::TWelcomeForm(bool wordAvailable, bool inDesignAvailable, bool inCo
         return r;
     };
     // The Word choice names what answers for Word here: LibreOffice Writer, or the simulated Word.
-    const QString word = WordIsWriter()
-                             ? QStringLiteral("LibreOffice &Writer (вместо MS Word)")
-                             : WordHostName().replace(QStringLiteral("Word"), QStringLiteral("&Word"));
-    rdb_AServerWord = radio(word, "rdb_AServerWord", osWord, lbl_HintWord, "lbl_HintWord");
-    rdb_AServerInDesign = radio(QStringLiteral("Adobe &InDesign"), "rdb_AServerInDesign", osInDesign,
+    rdb_AServerWord =
+        radio(SourceChoiceCaption(osWord), "rdb_AServerWord", osWord, lbl_HintWord, "lbl_HintWord");
+    rdb_AServerInDesign = radio(SourceChoiceCaption(osInDesign), "rdb_AServerInDesign", osInDesign,
                                 lbl_HintInDesign, "lbl_HintInDesign");
-    rdb_AServerInCopy = radio(QStringLiteral("Adobe In&Copy"), "rdb_AServerInCopy", osInCopy, lbl_HintInCopy,
-                              "lbl_HintInCopy");
-    rdb_DontConnect = radio(QStringLiteral("*.fb2,  *.rtf,  *.txt\n..."), "rdb_DontConnect", osNone,
-                            lbl_HintFiles, "lbl_HintFiles");
+    rdb_AServerInCopy =
+        radio(SourceChoiceCaption(osInCopy), "rdb_AServerInCopy", osInCopy, lbl_HintInCopy, "lbl_HintInCopy");
+    rdb_DontConnect =
+        radio(SourceChoiceCaption(osNone), "rdb_DontConnect", osNone, lbl_HintFiles, "lbl_HintFiles");
     rdb_AServerWord->setEnabled(wordAvailable);
     rdb_AServerInDesign->setEnabled(inDesignAvailable);
     rdb_AServerInCopy->setEnabled(inCopyAvailable);

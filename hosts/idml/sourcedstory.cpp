@@ -1,6 +1,6 @@
 #include "hosts/idml/sourcedstory.h"
 
-#include "hosts/scripterror.h"
+#include "hosts/story/scripterror.h"
 #include "packages/xmlentities.h"
 #include "packages/xmlpart.h"
 

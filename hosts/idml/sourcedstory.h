@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/storymodel.h"
+#include "hosts/story/storymodel.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/storydocument.h"
+#include "hosts/story/storydocument.h"
 
 #include <QString>
 #include <memory>

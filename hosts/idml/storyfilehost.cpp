@@ -1,9 +1,9 @@
 #include "hosts/idml/storyfilehost.h"
 
 #include "core/error.h"
-#include "hosts/icapplication.h"
-#include "hosts/idapplication.h"
-#include "hosts/storyreplacer.h"
+#include "hosts/story/icapplication.h"
+#include "hosts/story/idapplication.h"
+#include "hosts/story/storyreplacer.h"
 
 TDStoryFileHost::TDStoryFileHost(const TDDictionarySet& dicts) : fDicts(dicts) {}
 

@@ -2,10 +2,10 @@
 
 #include "core/dictionaryset.h"
 #include "core/types.h"
-#include "hosts/hostrunhooks.h"
-#include "hosts/hostsyncinfo.h"
 #include "hosts/idml/storyfile.h"
-#include "hosts/storyapplication.h"
+#include "hosts/story/hostrunhooks.h"
+#include "hosts/story/hostsyncinfo.h"
+#include "hosts/story/storyapplication.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "hosts/word/wordwildcards.h"
 
+#include "core/letters.h"
 #include "hosts/word/worderror.h"
 
 #include <QStringDecoder>
@@ -194,10 +195,6 @@ QString ReadCount(const QString& s, qsizetype& i, const QString& findText) {
     if (!ok || to < from || to == 0)
         Bad(findText);
     return QStringLiteral("{%1,%2}").arg(from).arg(to);
-}
-
-bool IsWordChar(QChar c) {
-    return c.isLetterOrNumber() || c.isMark();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "hosts/writer/writerdocument.h"
 
+#include "hosts/word/sim/wordsimdocument.h"
 #include "hosts/word/worderror.h"
-#include "hosts/word/wordsimdocument.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>

@@ -1,7 +1,7 @@
 #include "hosts/writer/writerword.h"
 
+#include "hosts/word/sim/wordsimdocument.h"
 #include "hosts/word/worderror.h"
-#include "hosts/word/wordsimdocument.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
 

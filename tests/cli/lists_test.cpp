@@ -4,7 +4,7 @@
 
 #include "tests/cli/runcli.h"
 #include "tests/core/testfiles.h"
-#include "tests/hosts/idmltesting.h"
+#include "tests/hosts/idml/idmltesting.h"
 
 #include <QFile>
 

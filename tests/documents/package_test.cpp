@@ -1,7 +1,7 @@
 #include "core/error.h"
+#include "core/filetypes.h"
 #include "documents/document.h"
 #include "documents/documentsaving.h"
-#include "documents/filetypes.h"
 #include "documents/packagedocument.h"
 #include "packagetesting.h"
 #include "tests/documents/documenttesting.h"

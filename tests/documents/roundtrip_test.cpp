@@ -1,7 +1,7 @@
 #include "core/contextentry.h"
+#include "core/filetypes.h"
 #include "documents/documentsaving.h"
 #include "documents/filereplacer.h"
-#include "documents/filetypes.h"
 #include "tests/core/testfiles.h"
 #include "tests/documents/documenttesting.h"
 

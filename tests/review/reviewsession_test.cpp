@@ -3,11 +3,12 @@
 #include "core/error.h"
 #include "core/occurrenceplace.h"
 #include "core/word2replace.h"
-#include "hosts/word/wordhost.h"
-#include "hosts/word/wordsimulator.h"
+#include "hosts/word/sim/wordsimulator.h"
 #include "hosts/word/wordvarapplication.h"
+#include "review/filedetails.h"
 #include "review/filesource.h"
 #include "review/reviewsession.h"
+#include "review/wordhost.h"
 #include "review/wordsource.h"
 #include "tests/core/testfiles.h"
 
@@ -81,7 +82,7 @@ TEST_F(Session, AnalyseAgreeReplace) {
     EXPECT_EQ(report.Changed, 3); // «все равно», «пришел», «Еще»; the plain «все» stays undecided
     EXPECT_TRUE(session->DocumentChanged());
     EXPECT_EQ(
-        session->Source().Document()->CommonFile().Lines(),
+        session->Source().FileDetails()->Lines(),
         (QStringList{QStringLiteral("Мне всё равно, он пришёл."), QStringLiteral("Ещё раз: все мы тут.")}));
 }
 
@@ -221,7 +222,7 @@ TEST_F(Session, AReplacementEndedPartWayKeepsWhatItWrote) {
     EXPECT_EQ(ran, 1);
     // The command stopped it; the next one writes the rest.
     session.Replace({}, false);
-    EXPECT_EQ(session.Source().Document()->CommonFile().Lines(),
+    EXPECT_EQ(session.Source().FileDetails()->Lines(),
               (QStringList{QStringLiteral("Ещё раз."), QStringLiteral("Он пришёл."),
                            QStringLiteral("Ещё два."), QStringLiteral("Пришёл он.")}));
 }

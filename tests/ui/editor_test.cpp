@@ -3,7 +3,7 @@
 
 #include "core/contextentry.h"
 #include "core/dictionaryset.h"
-#include "documents/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "tests/core/testfiles.h"
 #include "tests/ui/windowtesting.h"
 #include "ui/candidatedelegate.h"

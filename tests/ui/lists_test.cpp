@@ -1,7 +1,7 @@
 #include "core/contextentry.h"
 #include "core/textfile.h"
 #include "core/word2replace.h"
-#include "documents/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "tests/ui/windowtesting.h"
 #include "ui/aboutform.h"
 #include "ui/candidatelistmodel.h"

@@ -1,4 +1,4 @@
-#include "documents/filetypes.h"
+#include "core/filetypes.h"
 #include "ui/saveasdialog.h"
 
 #include <QApplication>

@@ -2,8 +2,10 @@
 // предложенным" over the whole list and "Заменить " write the same letters as `tarv-cli apply`.
 
 #include "core/dictionaryset.h"
+#include "core/filetypes.h"
+#include "documents/document.h"
 #include "documents/documentsaving.h"
-#include "documents/filetypes.h"
+#include "review/filesource.h"
 #include "tests/cli/runcli.h"
 #include "tests/core/testfiles.h"
 #include "ui/candidatetreeview.h"
@@ -59,8 +61,9 @@ TEST(WindowAndCli, AgreeAndReplaceInTheWindowWritesWhatApplyWrites) {
         list->selectAll();
         window.act_ListChangeCheckStateExecute(0);
         window.act_ReplaceEExecute();
-        TDDocument* document = window.Session().Source().Document();
-        ASSERT_NE(document, nullptr);
+        auto* fileSource = dynamic_cast<TDFileSource*>(&window.Session().Source());
+        ASSERT_NE(fileSource, nullptr);
+        TDDocument* document = &fileSource->Document();
         const QString fromWindow = dir.Path(QStringLiteral("window") + ext);
         SaveDocument(
             *document, fromWindow,

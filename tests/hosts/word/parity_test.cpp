@@ -2,8 +2,8 @@
 // adapter over the simulated Word) gives the same word forms, levels and decisions.
 #include "core/decisions.h"
 #include "core/word2replace.h"
+#include "hosts/word/sim/wordsimulator.h"
 #include "hosts/word/wordmode.h"
-#include "hosts/word/wordsimulator.h"
 #include "plaintext/linereplacer.h"
 #include "plaintext/plaintextanalyser.h"
 #include "tests/hosts/word/wordtesting.h"

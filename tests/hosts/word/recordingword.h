@@ -1,7 +1,7 @@
 #pragma once
 
+#include "hosts/word/sim/wordsimulator.h"
 #include "hosts/word/worderror.h"
-#include "hosts/word/wordsimulator.h"
 
 #include <QStringList>
 

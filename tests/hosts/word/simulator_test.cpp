@@ -1,6 +1,6 @@
 // What only the simulated Word promises: its plain-text format, its fixed layout, its records of the
 // window, and its documents.
-#include "hosts/word/wordsimulator.h"
+#include "hosts/word/sim/wordsimulator.h"
 #include "tests/hosts/word/wordtesting.h"
 
 #include <QDir>

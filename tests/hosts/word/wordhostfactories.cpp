@@ -1,6 +1,6 @@
 #include "tests/hosts/word/wordhostfactories.h"
 
-#include "hosts/word/wordsimulator.h"
+#include "hosts/word/sim/wordsimulator.h"
 
 #ifdef TARV_WITH_WRITER
 #include "hosts/writer/writerword.h"

@@ -3,8 +3,8 @@
 #include "core/decisions.h"
 #include "core/orderings.h"
 #include "core/word2replace.h"
-#include "hosts/word/wordhost.h"
 #include "hosts/word/wordmode.h"
+#include "review/wordhost.h"
 #include "tests/hosts/word/wordtesting.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 // apart from the letters.
 
 #include "core/dictionaryset.h"
-#include "hosts/word/wordhost.h"
 #include "hosts/writer/writerword.h"
+#include "review/wordhost.h"
 #include "review/writersource.h"
 #include "tests/core/scopedenv.h"
 #include "tests/core/testfiles.h"
