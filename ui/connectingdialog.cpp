@@ -1,5 +1,8 @@
 #include "ui/connectingdialog.h"
 
+#include "core/error.h"
+#include "review/documentsource.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -56,4 +59,24 @@ void TDConnectingDialog::reject() {}
 void TDConnectingDialog::closeEvent(QCloseEvent* event) {
     if (!fDone)
         event->ignore();
+}
+
+QString TDConnectingDialog::Connect(TDDocumentSource& source, QWidget* window) {
+    const QString connecting = source.ConnectingText();
+    if (connecting.isEmpty())
+        return source.Connect();
+    // Starting an office takes seconds: the window is there, says what it waits for and paints, while
+    // the connection is made beside it.
+    window->show();
+    QString failure;
+    TDConnectingDialog dialog(connecting, window);
+    dialog.Run([&] {
+        try {
+            failure = source.Connect();
+        } catch (const std::exception& e) {
+            const auto* error = dynamic_cast<const TDError*>(&e);
+            failure = error ? error->Message() : QString::fromLocal8Bit(e.what());
+        }
+    });
+    return failure;
 }

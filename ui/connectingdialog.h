@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLabel;
+class TDDocumentSource;
 
 // The small window shown over the main window while the program connects to a host application that
 // may take seconds to answer (an office that starts): the text, a busy bar and the wait cursor. The user
@@ -18,6 +19,10 @@ public:
     // paints, the dialog keeps the user's input away from it); returns when work has ended. work must
     // catch what it throws.
     void Run(const std::function<void()>& work);
+
+    // Connects source: at once when it connects quickly, else with window shown and this dialog over
+    // it. The failure's text, empty when connected.
+    static QString Connect(TDDocumentSource& source, QWidget* window);
 
     QLabel* lbl_Connecting = nullptr;
 

@@ -1,123 +1,89 @@
 #include "ui/mainform.h"
 
-#include "settings/recentfiles.h"
-#include "ui/controlpanel.h"
-#include "ui/detailspane.h"
-#include "ui/mainstatusbar.h"
-
-#include "review/sourcefactory.h"
-
 #include "core/contextentry.h"
-#include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "core/error.h"
-#include "core/filetypes.h"
 #include "core/word2replace.h"
 #include "review/filedetails.h"
+#include "review/sourcefactory.h"
 #include "review/sourcefindagain.h"
 #include "review/sourcepages.h"
 #include "review/sourceshowinhost.h"
 #include "review/sourcestories.h"
-#include "ui/aboutform.h"
-#include "ui/candidatedelegate.h"
+#include "settings/recentfiles.h"
+#include "ui/analysiscommand.h"
 #include "ui/candidatelistmodel.h"
 #include "ui/candidatetreeview.h"
 #include "ui/connectingdialog.h"
-#include "ui/filedialogview.h"
-#include "ui/manual.h"
+#include "ui/controlpanel.h"
+#include "ui/detailspane.h"
+#include "ui/entriespanel.h"
+#include "ui/helpcommands.h"
+#include "ui/listcommands.h"
+#include "ui/listfilecommands.h"
+#include "ui/mainactions.h"
+#include "ui/mainstatusbar.h"
+#include "ui/messageboxes.h"
 #include "ui/optionsform.h"
 #include "ui/regexinfoform.h"
-#include "ui/saveasdialog.h"
+#include "ui/replacecommand.h"
+#include "ui/rulewindowdock.h"
+#include "ui/savecommand.h"
+#include "ui/unsavedworkguard.h"
+#include "ui/windowkeys.h"
 #include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSplitter>
-#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
-
-namespace {
-
-const char* const kNoDocument = "нет открытых документов";
-
-// The window's own keys by the physical key: the Latin letter, or the Russian letter on the same key.
-bool IsKey(const QKeyEvent* key, Qt::Key latin, char16_t russianUpper) {
-    const int k = key->key();
-    return k == latin || k == russianUpper || k == QChar(russianUpper).toLower().unicode();
-}
-
-} // namespace
 
 TMainForm::TMainForm(const Environment& env, QWidget* parent)
-    : QMainWindow(parent), fEnv(env), fMessageBoxAnswer(env.MessageBoxAnswer) {
-    setWindowTitle(QString::fromUtf8(kNoDocument));
+    : QMainWindow(parent), fEnv(env),
+      fMessages(std::make_unique<TDMessageBoxes>(this, env.MessageBoxAnswer)) {
+    setWindowTitle(QStringLiteral("нет открытых документов"));
     setAcceptDrops(true);
 
-    CreateActions();
-    CreateMenus();
-
+    fActions = new TDMainActions(this, fEnv.UserName == QLatin1String("Developer"));
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    fPanel = new TDControlPanel(act_FindAll, act_StopAnalyze, act_ReplaceE, act_FilterClear, central);
-    connect(fPanel, &TDControlPanel::FilterBitFlipped, this,
-            [this](TDFilterBit bit) { fSession->Filter().Flip(bit); });
-    connect(fPanel, &TDControlPanel::FilterApplyRequested, this, &TMainForm::act_FilterApplyExecute);
-    connect(fPanel, &TDControlPanel::GroupingClicked, this, &TMainForm::SetGrouped);
-    connect(fPanel, &TDControlPanel::SortWordsChosen, this, &TMainForm::SortWords);
-    connect(fPanel, &TDControlPanel::SortEntriesChosen, this, &TMainForm::SortEntries);
+    fPanel = new TDControlPanel(fActions->FindAll, fActions->StopAnalyze, fActions->ReplaceE,
+                                fActions->FilterClear, central);
+    fEntries = new TDEntriesPanel(central);
+    vst_Main = fEntries->View();
+    fDetails = fEntries->Details();
     layout->addWidget(fPanel);
-    layout->addWidget(CreateEntriesPanel(), 1);
+    layout->addWidget(fEntries, 1);
     setCentralWidget(central);
-    CreateStatusBar();
+    fStatus = new TDMainStatusBar(this);
+    setStatusBar(fStatus);
     // Tab goes down the control panel, then to the list and the sentence below it.
     QWidget::setTabOrder(fPanel->LastInTabOrder(), vst_Main);
     QWidget::setTabOrder(vst_Main, fDetails->mem_EntryDetails);
     QWidget::setTabOrder(fDetails->mem_EntryDetails, fDetails->img_ShowPrevious);
-
     fRegExInfo = new Tfrm_RegExInfo(this);
+    fRuleDock = new TDRuleWindowDock(this, fRegExInfo);
 
-    // The window sees every key before the focused control does.
-    qApp->installEventFilter(this);
-
-    // Settings, the review, user dictionaries.
+    // Settings, the review and what works on it, user dictionaries.
     ReadSettings();
     fSession = new TDReviewSession(fEnv.MakeSource ? fEnv.MakeSource() : CreateDocumentSource(fEnv.OleServer),
                                    nullptr, this);
+    CreateCollaborators();
+    ConnectCommands();
+    ConnectSession();
     ApplyModeLayout();
-    connect(fSession, &TDReviewSession::ListAboutToReset, this,
-            [this] { fListModel->SetList(nullptr, fSession->Grouped()); });
-    connect(fSession, &TDReviewSession::ListReset, this, &TMainForm::OnListReset);
-    connect(fSession, &TDReviewSession::RunStarted, this, &TMainForm::DoBeforeSearch);
-    connect(fSession, &TDReviewSession::RunProgress, this, &TMainForm::DoSearchProgress);
-    connect(fSession, &TDReviewSession::RunStepCount, fPanel, &TDControlPanel::SetStepCount);
-    connect(fSession, &TDReviewSession::RunDocumentCounts, fPanel, &TDControlPanel::ShowDocumentCounts);
-    connect(fSession, &TDReviewSession::CommandDeferred, this, [this] {
-        fStatus->SetInfo(QStringLiteral("анализ остановлен: команда выполняется после него"));
-    });
 
     LoadDictionaries();
     if (fSession->Source().OpensFiles())
@@ -130,7 +96,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     setGeometry(WindowPlacement::FitToScreen(saved, WindowPlacement::FrameMargins(this),
                                              WindowPlacement::AvailableArea(saved)));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);
-    fPanel->chk_SearchAllText->setChecked(fSettings.SearchAllText);
+    fPanel->SetSearchAllText(fSettings.SearchAllText);
 
     // A host is connected once, when the window is made and placed (the connecting dialog shows over
     // it); without it the program goes on.
@@ -141,7 +107,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     });
 
     UpdateStatusBar();
-    ClearRunInfo();
+    fPanel->ClearRunInfo();
     SyncWithSource();
 
     if (!fEnv.CommandLineFile.isEmpty())
@@ -150,8 +116,10 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
 
 TMainForm::~TMainForm() {
     fDestroying = true;
-    qApp->removeEventFilter(this);
-    fListModel->SetList(nullptr, false);
+    fRuleDock->Detach();
+    delete fKeys;
+    fKeys = nullptr;
+    fEntries->SetList(nullptr, false);
     try {
         WriteSettings();
     } catch (const TDError& e) {
@@ -160,13 +128,66 @@ TMainForm::~TMainForm() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commands and menus
+// Wiring
 
-void TMainForm::CreateActions() {
-    act_FileOpen = new QAction(QStringLiteral("&Открыть"), this);
-    act_FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    act_FileOpen->setStatusTip(QStringLiteral("открыть документ"));
-    connect(act_FileOpen, &QAction::triggered, this, [this] {
+void TMainForm::CreateCollaborators() {
+    TDKeyCommands keys;
+    keys.ShowPrevious = [this] {
+        ToggleShowPrevious();
+    };
+    keys.RuleWindow = [this] {
+        fActions->RegExInfo->trigger();
+    };
+    keys.Stop = [this] {
+        StopAnalysis();
+    };
+    keys.FindAgain = [this] {
+        TriggerIfEnabled(fActions->FindCustomTextAgain);
+    };
+    keys.FilterRefresh = [this] {
+        if (fPanel->FilterShown())
+            fActions->FilterRefresh->trigger();
+    };
+    // The window sees every key before the focused control does.
+    fKeys = new TDWindowKeys(this, keys);
+    auto choose = [this](const TDFileChoice& choice) {
+        return ChooseFile(choice);
+    };
+    TDMessageBoxes* messages = fMessages.get();
+    fSave = std::make_unique<TDSaveCommand>(
+        TDSaveCommand::Context{this, fSession, choose, messages, fStatus, [this] {
+                                   return fLastFolderOpened;
+                               }});
+    TDUnsavedWorkGuard::Savers savers;
+    savers.SaveDocument = [this] {
+        act_FileSaveExecute();
+    };
+    savers.SaveList = [this] {
+        return act_FileSaveDataExecute();
+    };
+    savers.CanSaveList = [this] {
+        return fActions->ListSave->isVisible() && fActions->ListSave->isEnabled();
+    };
+    fGuard = std::make_unique<TDUnsavedWorkGuard>(*fSession, *messages, savers);
+    fLists = std::make_unique<TDListFileCommands>(TDListFileCommands::Context{
+        this, fSession, &fSettings, choose, messages, fGuard.get(), fStatus, [this] {
+            fPanel->show();
+        }});
+    fReplace = std::make_unique<TDReplaceCommand>(
+        TDReplaceCommand::Context{fSession, fPanel, fStatus, messages, [this] {
+                                      AfterReplace();
+                                  }});
+    fAnalysis = new TDAnalysisCommand({fSession, fPanel, fStatus, messages, fActions->StopAnalyze}, this);
+    fList = std::make_unique<TDListCommands>(
+        TDListCommands::Context{fSession, fPanel, fEntries, fStatus, messages, [this] {
+                                    UpdateStatusBar();
+                                }});
+    fHelp = std::make_unique<TDHelpCommands>(this, *messages);
+}
+
+void TMainForm::ConnectCommands() {
+    const TDMainActions& a = *fActions;
+    connect(a.FileOpen, &QAction::triggered, this, [this] {
         TDFileChoice choice;
         choice.Title = QStringLiteral("Открыть");
         choice.Folder = fLastFolderOpened;
@@ -175,234 +196,66 @@ void TMainForm::CreateActions() {
         if (!name.isEmpty())
             FileOpen(name);
     });
-
-    act_FileSave = new QAction(QStringLiteral("Сохранить &как..."), this);
-    act_FileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    act_FileSave->setStatusTip(QStringLiteral("сохранить документ с «ё» в новый файл"));
-    act_FileSave->setEnabled(false); // enabled while a document is open in file mode
-    connect(act_FileSave, &QAction::triggered, this, &TMainForm::act_FileSaveExecute);
-
-    // In file mode the lists keep each occurrence's place, so a review can be saved, and loaded again
-    // over the same document; elsewhere the commands stay out of the menu.
-    act_ListOpen = new QAction(QStringLiteral("Открыть &список замен"), this);
-    act_ListOpen->setStatusTip(QStringLiteral("загрузить список замен"));
-    connect(act_ListOpen, &QAction::triggered, this, &TMainForm::act_FileLoadDataExecute);
-    act_ListSave = new QAction(QStringLiteral("Сохранить список &замен"), this);
-    act_ListSave->setStatusTip(QStringLiteral("сохранить список замен"));
-    act_ListSave->setEnabled(false); // enabled while the list holds word forms
-    connect(act_ListSave, &QAction::triggered, this, &TMainForm::act_FileSaveDataExecute);
-    act_OpenTest = new QAction(QStringLiteral("Открыть &test.fb2"), this);
-    connect(act_OpenTest, &QAction::triggered, this, [this] {
+    connect(a.FileSave, &QAction::triggered, this, &TMainForm::act_FileSaveExecute);
+    connect(a.ListOpen, &QAction::triggered, this, &TMainForm::act_FileLoadDataExecute);
+    connect(a.ListSave, &QAction::triggered, this, &TMainForm::act_FileSaveDataExecute);
+    connect(a.OpenTest, &QAction::triggered, this, [this] {
         FileOpen(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("test.fb2")));
     });
+    connect(a.Exit, &QAction::triggered, this, &QWidget::close);
+    connect(a.FindAll, &QAction::triggered, this, &TMainForm::act_FindAllExecute);
+    connect(a.StopAnalyze, &QAction::triggered, this, &TMainForm::StopAnalysis);
+    connect(a.ReplaceE, &QAction::triggered, this, &TMainForm::act_ReplaceEExecute);
+    connect(a.Options, &QAction::triggered, this, &TMainForm::act_OptionsExecute);
+    connect(a.SortWordsByName, &QAction::triggered, this, [this] { fList->SortWords(1, false); });
+    connect(a.SortWordsByEntriesCount, &QAction::triggered, this, [this] { fList->SortWords(2, false); });
+    connect(a.FilterRefresh, &QAction::triggered, this, &TMainForm::act_FilterApplyExecute);
+    connect(a.FilterClear, &QAction::triggered, this, &TMainForm::act_FilterClearExecute);
+    connect(a.ExpandAll, &QAction::triggered, this, [this] { ExpandAll(true); });
+    connect(a.CollapseAll, &QAction::triggered, this, [this] { ExpandAll(false); });
+    connect(a.AgreeWithSuggestion, &QAction::triggered, this, &TMainForm::act_ListAgreeWithSuggestionExecute);
+    connect(a.ListClear, &QAction::triggered, this, [this] { act_ListClearExecute(true); });
+    connect(a.SaveDuals, &QAction::triggered, this, &TMainForm::act_ListExportDualsExecute);
+    connect(a.FindCustomTextAgain, &QAction::triggered, this, &TMainForm::act_FindCustomTextAgainExecute);
+    connect(a.RegExInfo, &QAction::triggered, this, &TMainForm::RegEx2Click);
+    connect(a.Site, &QAction::triggered, this, [this] { fHelp->OpenManual(); });
+    connect(a.About, &QAction::triggered, this, [this] { fHelp->About(); });
 
-    act_Exit = new QAction(QStringLiteral("В&ыход"), this);
-    act_Exit->setStatusTip(QStringLiteral("Выход из программы"));
-    connect(act_Exit, &QAction::triggered, this, &QWidget::close);
+    connect(fPanel, &TDControlPanel::FilterBitFlipped, this,
+            [this](TDFilterBit bit) { fSession->Filter().Flip(bit); });
+    connect(fPanel, &TDControlPanel::FilterApplyRequested, this, &TMainForm::act_FilterApplyExecute);
+    connect(fPanel, &TDControlPanel::GroupingClicked, this, &TMainForm::SetGrouped);
+    connect(fPanel, &TDControlPanel::SortWordsChosen, this, &TMainForm::SortWords);
+    connect(fPanel, &TDControlPanel::SortEntriesChosen, this, &TMainForm::SortEntries);
 
-    act_FindAll = new QAction(QStringLiteral("Анализ текста"), this);
-    act_FindAll->setShortcut(QKeySequence(Qt::Key_F9));
-    act_FindAll->setShortcutContext(Qt::ApplicationShortcut);
-    connect(act_FindAll, &QAction::triggered, this, &TMainForm::act_FindAllExecute);
-
-    act_StopAnalyze = new QAction(QStringLiteral("стоп"), this);
-    act_StopAnalyze->setVisible(false);
-    connect(act_StopAnalyze, &QAction::triggered, this, &TMainForm::StopAnalysis);
-
-    act_ReplaceE = new QAction(QStringLiteral("&Заменить "), this);
-    act_ReplaceE->setStatusTip(QStringLiteral("Замена отмеченных вхождений"));
-    act_ReplaceE->setEnabled(false); // enabled while the list holds word forms
-    connect(act_ReplaceE, &QAction::triggered, this, &TMainForm::act_ReplaceEExecute);
-    act_Options = new QAction(QStringLiteral("Н&астройки"), this);
-    act_Options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    connect(act_Options, &QAction::triggered, this, &TMainForm::act_OptionsExecute);
-
-    act_ListSortWordsByName = new QAction(QStringLiteral("по &слову"), this);
-    connect(act_ListSortWordsByName, &QAction::triggered, this, [this] {
-        WhenIdle([this] {
-            fSession->SortWords(1);
-            RefreshList(false);
-        });
-    });
-    act_SortWordsByEntriesCount = new QAction(QStringLiteral("по &числу словоформ"), this);
-    connect(act_SortWordsByEntriesCount, &QAction::triggered, this, [this] {
-        WhenIdle([this] {
-            fSession->SortWords(2);
-            RefreshList(false);
-        });
-    });
-    act_FilterRefresh = new QAction(QStringLiteral("Обновить"), this);
-    act_FilterRefresh->setStatusTip(QStringLiteral("обновить фильтр"));
-    connect(act_FilterRefresh, &QAction::triggered, this, &TMainForm::act_FilterApplyExecute);
-    act_FilterClear = new QAction(QStringLiteral("Отмена"), this);
-    act_FilterClear->setStatusTip(QStringLiteral("Отмена фильтрации"));
-    connect(act_FilterClear, &QAction::triggered, this, &TMainForm::act_FilterClearExecute);
-    act_ListExpandAll = new QAction(QStringLiteral("&Раскрыть все вхождения"), this);
-    connect(act_ListExpandAll, &QAction::triggered, this, [this] { ExpandAll(true); });
-    act_ListCollapseAll = new QAction(QStringLiteral("Св&ернуть все вхождения"), this);
-    connect(act_ListCollapseAll, &QAction::triggered, this, [this] { ExpandAll(false); });
-    act_ListAgreeWithSuggestion = new QAction(QStringLiteral("Со&гласиться с предложенным"), this);
-    act_ListAgreeWithSuggestion->setStatusTip(QStringLiteral("Согласиться с предложенным вариантом замены"));
-    connect(act_ListAgreeWithSuggestion, &QAction::triggered, this,
-            &TMainForm::act_ListAgreeWithSuggestionExecute);
-    act_ListClear = new QAction(QStringLiteral("&Очистить"), this);
-    act_ListClear->setStatusTip(QStringLiteral("Очистить список"));
-    connect(act_ListClear, &QAction::triggered, this, [this] { act_ListClearExecute(true); });
-    act_SaveDuals = new QAction(QStringLiteral("Сохранить &неоднозначные"), this);
-    connect(act_SaveDuals, &QAction::triggered, this, &TMainForm::act_ListExportDualsExecute);
-    act_FindCustomTextAgain = new QAction(QStringLiteral("Найти снова"), this);
-    act_FindCustomTextAgain->setStatusTip(QStringLiteral("найти выделенный текст в документе"));
-    // It searches the host's document: enabled when the source can (see ApplyModeLayout).
-    act_FindCustomTextAgain->setEnabled(false);
-    connect(act_FindCustomTextAgain, &QAction::triggered, this, &TMainForm::act_FindCustomTextAgainExecute);
-
-    act_RegExInfo = new QAction(QStringLiteral("RegEx &информация"), this);
-    act_RegExInfo->setStatusTip(QStringLiteral("правила, по которым оценено выбранное вхождение (R)"));
-    connect(act_RegExInfo, &QAction::triggered, this, &TMainForm::RegEx2Click);
-    // The program has no web site of its own: its manual lies beside it.
-    act_Site = new QAction(QStringLiteral("&Сайт программы"), this);
-    act_Site->setShortcut(QKeySequence(Qt::Key_F1));
-    act_Site->setStatusTip(QStringLiteral("руководство пользователя"));
-    connect(act_Site, &QAction::triggered, this, &TMainForm::act_SiteExecute);
-    act_About = new QAction(QStringLiteral("&О программе"), this);
-    connect(act_About, &QAction::triggered, this, &TMainForm::act_AboutExecute);
-
-    const bool developer = fEnv.UserName == QLatin1String("Developer");
-    act_SaveDuals->setVisible(developer);
-    act_OpenTest->setVisible(developer);
-}
-
-void TMainForm::CreateMenus() {
-    mni_File = menuBar()->addMenu(QStringLiteral("&Файл"));
-    mni_File->addAction(act_FileOpen);
-    mni_File->addAction(act_FileSave);
-    mni_File->addAction(act_ListOpen);
-    mni_File->addAction(act_ListSave);
-    mni_File->addAction(act_OpenTest);
-    mni_File->addSeparator();
-    mni_File->addAction(act_Exit);
-    mni_Recent = new QMenu(QStringLiteral("&Недавние документы"), this);
-
-    QMenu* text = menuBar()->addMenu(QStringLiteral("&Текст"));
-    auto* find = new QAction(QStringLiteral("&Найти"), this);
-    find->setShortcut(act_FindAll->shortcut());
-    find->setShortcutContext(Qt::WidgetShortcut); // the shortcut itself belongs to act_FindAll
-    connect(find, &QAction::triggered, this, &TMainForm::act_FindAllExecute);
-    text->addAction(find);
-    text->addAction(act_ReplaceE);
-    text->addAction(act_Options);
-
-    QMenu* list = menuBar()->addMenu(QStringLiteral("&Список"));
-    QMenu* sort = list->addMenu(QStringLiteral("&Сортировать"));
-    sort->addAction(act_ListSortWordsByName);
-    sort->addAction(act_SortWordsByEntriesCount);
-    list->addAction(act_ListExpandAll);
-    list->addAction(act_ListCollapseAll);
-    list->addSeparator();
-    list->addAction(act_ListAgreeWithSuggestion);
-    list->addAction(act_ListClear);
-    list->addAction(act_SaveDuals);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Помощь"));
-    help->addAction(act_RegExInfo);
-    help->addAction(act_Site);
-    help->addAction(act_About);
-    addAction(act_FindAll);
-    addAction(act_FindCustomTextAgain);
-    addAction(act_Site);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Layout
-
-QWidget* TMainForm::CreateEntriesPanel() {
-    split_Entries = new QSplitter(Qt::Vertical, this);
-    split_Entries->setObjectName(QStringLiteral("split_Entries"));
-    split_Entries->setHandleWidth(7);
-    split_Entries->setChildrenCollapsible(false);
-
-    vst_Main = new TDCandidateTreeView(split_Entries);
-    vst_Main->setObjectName(QStringLiteral("vst_Main"));
-    QFont listFont = vst_Main->font();
-    listFont.setPointSize(9);
-    vst_Main->setFont(listFont);
-    fListModel = new TDCandidateListModel(this);
-    fListDelegate = new TDCandidateDelegate(this);
-    vst_Main->setModel(fListModel);
-    vst_Main->setItemDelegate(fListDelegate);
-    vst_Main->setMinimumHeight(50);
-    connect(vst_Main->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { OnCurrentChanged(current); });
-    connect(fListDelegate, &TDCandidateDelegate::IconClicked, this, &TMainForm::OnIconClicked);
-    // The popup menu of the list: decisions for the selected rows, with keys that work in the list.
-    ppm_MainVST = new QMenu(vst_Main);
-    struct Decision {
-        const char* Name;
-        QString Caption;
-        int Tag;
-        QList<QKeySequence> Keys;
-    };
-    const Decision decisions[] = {
-        {"mni_Replace", QStringLiteral("&Заменять"), 1, {QKeySequence(Qt::Key_Insert)}},
-        {"mni_NotReplace", QStringLiteral("&Не заменять"), -1, {QKeySequence(Qt::Key_Delete)}},
-        {"mni_AgreeWithSugst",
-         QStringLiteral("&Согласиться с предложенным"),
-         0,
-         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}}};
-    for (const Decision& d : decisions) {
-        QAction* a = ppm_MainVST->addAction(d.Caption);
-        a->setObjectName(QString::fromLatin1(d.Name));
-        a->setData(d.Tag);
-        a->setShortcuts(d.Keys);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        a->setShortcutVisibleInContextMenu(true);
-        vst_Main->addAction(a);
-        connect(a, &QAction::triggered, this, [this, tag = d.Tag] { act_ListChangeCheckStateExecute(tag); });
-    }
-    connect(vst_Main, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ppm_MainVST->popup(vst_Main->viewport()->mapToGlobal(pos)); });
-    connect(fListModel, &TDCandidateListModel::EntryChecked, this, &TMainForm::OnEntryChecked);
-
-    fDetails = new TDDetailsPane(split_Entries);
-    connect(fDetails, &TDDetailsPane::ShowPreviousToggled, this, [this] {
-        const QModelIndexList selected = vst_Main->selectionModel()->selectedIndexes();
-        const QModelIndex first = selected.isEmpty() ? vst_Main->currentIndex() : selected.first();
-        if (TDContextEntry* e = TDCandidateListModel::EntryOf(first))
+    connect(fEntries, &TDEntriesPanel::CurrentChanged, this, &TMainForm::OnCurrentChanged);
+    connect(fEntries, &TDEntriesPanel::IconClicked, this,
+            [this](const QModelIndex& i) { fList->AcceptRating(i); });
+    connect(fEntries, &TDEntriesPanel::DecisionChosen, this, &TMainForm::act_ListChangeCheckStateExecute);
+    connect(fEntries, &TDEntriesPanel::EntryChecked, this, [this] { fList->ShowUndecided(); });
+    connect(fEntries, &TDEntriesPanel::ShowPreviousToggled, this, [this] {
+        if (TDContextEntry* e = fEntries->SelectedEntry())
             ShowDetails(e);
     });
-    split_Entries->addWidget(vst_Main);
-    split_Entries->addWidget(fDetails);
-    split_Entries->setStretchFactor(0, 1);
-    split_Entries->setStretchFactor(1, 0);
-    split_Entries->setSizes({400, 94});
-    return split_Entries;
 }
 
-void TMainForm::CreateStatusBar() {
-    fStatus = new TDMainStatusBar(this);
-    setStatusBar(fStatus);
+void TMainForm::ConnectSession() {
+    connect(fSession, &TDReviewSession::ListAboutToReset, this,
+            [this] { fEntries->SetList(nullptr, fSession->Grouped()); });
+    connect(fSession, &TDReviewSession::ListReset, this, &TMainForm::OnListReset);
+    connect(fSession, &TDReviewSession::CommandDeferred, this, [this] {
+        fStatus->SetInfo(QStringLiteral("анализ остановлен: команда выполняется после него"));
+    });
 }
 
 void TMainForm::ApplyModeLayout() {
     TDDocumentSource& source = fSession->Source();
-    fPanel->rdb_FindActiveStory->setVisible(source.Stories() != nullptr);
-    fPanel->rdb_FindAllStories->setVisible(source.Stories() != nullptr);
-    fPanel->chk_SearchAllText->setVisible(source.HasTablesAndNotes());
-    fStatus->SetPagesVisible(source.Pages() != nullptr);
-    act_FileOpen->setEnabled(source.OpensFiles());
-    act_FileSave->setEnabled(source.CanSave());
-    act_FindCustomTextAgain->setEnabled(source.FindAgain() != nullptr);
-    if (source.FindAgain())
-        act_FindCustomTextAgain->setStatusTip(
-            QStringLiteral("найти выделенный текст в документе %1").arg(source.HostName()).trimmed());
-    act_ListOpen->setVisible(source.HasReplacementLists());
-    act_ListSave->setVisible(source.HasReplacementLists());
-    // The statistics rows of the information panel; the last two are the page rows.
-    for (int i = 0; i < fPanel->fInfoStatistics.size(); ++i) {
-        const bool pageRow = i >= fPanel->fInfoStatistics.size() - 2;
-        fPanel->fInfoStatistics[i]->setVisible(pageRow ? source.Pages() != nullptr
-                                                       : source.ReportsStatistics());
-    }
+    const bool pages = source.Pages() != nullptr;
+    fPanel->ShowSourceOptions(source.Stories() != nullptr, source.HasTablesAndNotes(),
+                              source.ReportsStatistics(), pages);
+    fStatus->SetPagesVisible(pages);
+    fActions->ShowSourceCommands(source.OpensFiles(), source.CanSave(), source.FindAgain() != nullptr,
+                                 source.HostName(), source.HasReplacementLists());
     fStatus->img_FB2->hide();
     fDetails->img_ShowPrevious->setVisible(source.HasPreviousText());
     // The controls show once there is a document to analyse.
@@ -410,33 +263,26 @@ void TMainForm::ApplyModeLayout() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Message boxes and file choices
+
+QString TMainForm::ChooseFile(const TDFileChoice& choice) {
+    return ChooseFileHook ? ChooseFileHook(choice) : ChooseFileInDialog(this, choice);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Settings, dictionaries, documents
 
 void TMainForm::ConnectSource() {
+    // While a slow connection is made the window waits, and its status says for what.
     TDDocumentSource& source = fSession->Source();
-    const QString connecting = source.ConnectingText();
-    QString failure;
-    if (connecting.isEmpty()) {
-        failure = source.Connect();
-    } else {
-        // Starting an office takes seconds: the window is there, says what it waits for and paints,
-        // while the connection is made beside it.
-        show();
-        fConnecting = true;
-        const QString info = fStatus->lbl_StatusInfo->text();
-        fStatus->SetInfo(connecting);
-        TDConnectingDialog dialog(connecting, this);
-        dialog.Run([&] {
-            try {
-                failure = source.Connect();
-            } catch (const std::exception& e) {
-                const auto* error = dynamic_cast<const TDError*>(&e);
-                failure = error ? error->Message() : QString::fromLocal8Bit(e.what());
-            }
-        });
-        fConnecting = false;
+    const QString info = fStatus->lbl_StatusInfo->text();
+    fConnecting = !source.ConnectingText().isEmpty();
+    if (fConnecting)
+        fStatus->SetInfo(source.ConnectingText());
+    const QString failure = TDConnectingDialog::Connect(source, this);
+    if (fConnecting)
         fStatus->SetInfo(info);
-    }
+    fConnecting = false;
     // The boxes of a failed connection carry the program's name, as the host's own messages do.
     if (!failure.isEmpty())
         ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok, {}, QStringLiteral("Tarv"));
@@ -446,7 +292,7 @@ void TMainForm::ReadSettings() {
     try {
         fSettings = TDSettingsFile(fEnv.SettingsFileName).Read(fEnv.OleServer == osNone);
     } catch (const TDError& e) {
-        ShowMessage(QMessageBox::Warning, e.Message(), QMessageBox::Ok);
+        fMessages->Warn(e.Message());
         fSettings = TDSettings();
     }
     fUserDictionaries = fSettings.UserDictionaries;
@@ -458,7 +304,7 @@ void TMainForm::WriteSettings() {
     fSettings.MainFormWidth = width();
     fSettings.MainFormHeight = height();
     fSettings.SearchWordsWithYo = GetSearchWordsWithYo();
-    fSettings.SearchAllText = fPanel->chk_SearchAllText->isChecked();
+    fSettings.SearchAllText = fPanel->SearchAllText();
     fSettings.UserDictionaries = fUserDictionaries;
     TDSettingsFile(fEnv.SettingsFileName).Write(fSettings, fEnv.OleServer == osNone);
 }
@@ -468,9 +314,8 @@ void TMainForm::LoadDictionaries() {
     // A dictionary image that could not be used is no reason to stop: the status bar tells it.
     dicts.SetOnImageMessage([this](const QString& message) { fStatus->SetInfo(message); });
     try {
-        dicts.LoadDictionaries(fEnv.DictionaryFolder, fUserDictionaries, [this](const QString& message) {
-            ShowMessage(QMessageBox::Warning, message, QMessageBox::Ok);
-        });
+        dicts.LoadDictionaries(fEnv.DictionaryFolder, fUserDictionaries,
+                               [this](const QString& message) { fMessages->Warn(message); });
     } catch (const TDError& e) {
         ShowMessage(QMessageBox::Critical, e.Message(), QMessageBox::Ok);
     }
@@ -478,14 +323,7 @@ void TMainForm::LoadDictionaries() {
 }
 
 void TMainForm::FillRecentMenu() {
-    mni_Recent->clear();
-    for (const QString& name : fSettings.OpenedFiles) {
-        QAction* a = mni_Recent->addAction(QDir::toNativeSeparators(name));
-        connect(a, &QAction::triggered, this, [this, name] { FileOpen(name); });
-    }
-    mni_Recent->menuAction()->setVisible(!fSettings.OpenedFiles.isEmpty());
-    if (!mni_File->actions().contains(mni_Recent->menuAction()))
-        mni_File->insertMenu(act_Exit, mni_Recent);
+    fActions->FillRecent(fSettings.OpenedFiles, [this](const QString& name) { FileOpen(name); });
 }
 
 void TMainForm::AddRecent(const QString& fileName) {
@@ -504,13 +342,13 @@ bool TMainForm::FileOpen(const QString& fileName) {
     }
     // A missing file, or one that another mode reads (which the message names): nothing changes.
     if (const QString refusal = fSession->OpenRefusal(fileName); !refusal.isEmpty()) {
-        ShowMessage(QMessageBox::Warning, refusal, QMessageBox::Ok);
+        fMessages->Warn(refusal);
         return false;
     }
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     if (!ConfirmDropChanges(QStringLiteral("открытием другого документа")))
         return false;
-    if (!RunReported([&] {
+    if (!fMessages->RunReported([&] {
             fSession->OpenDocument(absolute, [](qint64, qint64) { QCoreApplication::processEvents(); });
         }))
         return false;
@@ -522,7 +360,7 @@ bool TMainForm::FileOpen(const QString& fileName) {
     fStatus->SetInfo(QString());
     SyncWithSource();
     AddRecent(absolute);
-    act_FileSave->setEnabled(fSession->Source().CanSave());
+    fActions->FileSave->setEnabled(fSession->Source().CanSave());
     if (document && !document->Note().isEmpty())
         ShowMessage(QMessageBox::Information, document->Note(), QMessageBox::Ok);
     if (fSession->Source().HasDocument()) {
@@ -535,28 +373,36 @@ bool TMainForm::FileOpen(const QString& fileName) {
     return true;
 }
 
+const QStringList& TMainForm::CommonFile() const {
+    static const QStringList none;
+    const TDFileDetails* document = fSession->Source().FileDetails();
+    return document ? document->Lines() : none;
+}
+
+void TMainForm::SyncWithSource() {
+    TDDocumentSource& source = fSession->Source();
+    if (source.Kind() == osNone || fSession->Running() || fConnecting)
+        return;
+    try {
+        source.Synchronise();
+    } catch (const TDError&) {
+        // The host went away: the window keeps what it showed.
+        return;
+    }
+    setWindowTitle(source.Caption());
+    fActions->FileSave->setEnabled(source.CanSave());
+    TDSourcePages* pages = source.Pages();
+    fStatus->ShowPages(pages ? pages->PageCurrent() : 0, pages ? pages->PagesTotal() : 0);
+    if (source.HasDocument())
+        fPanel->show();
+    if (const TDSourceStories* stories = source.Stories()) {
+        fPanel->SetAllStoriesCaption(stories->AllStoriesCaption());
+        fPanel->SetStoryChoices(stories->StoryChoices());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The analysis run
-
-bool TMainForm::GetSearchWordsWithYo() const {
-    return fPanel->chk_SearchWordsWithYo->isChecked();
-}
-
-void TMainForm::SetSearchWordsWithYo(bool value) {
-    fPanel->chk_SearchWordsWithYo->setChecked(value);
-}
-
-bool TMainForm::GetAllRules() const {
-    return fPanel->AllRules();
-}
-
-int TMainForm::GetSearchOneTwo() const {
-    return fPanel->SearchOneTwo();
-}
-
-void TMainForm::StopAnalysis() {
-    fSession->RequestStop();
-}
 
 TDRunOptions TMainForm::RunOptions() const {
     TDRunOptions options;
@@ -564,167 +410,38 @@ TDRunOptions TMainForm::RunOptions() const {
     options.SearchOneTwo = GetSearchOneTwo();
     options.AllRules = GetAllRules();
     options.WordSearchType = fWordSearchType;
-    options.ActiveStoryOnly = fPanel->rdb_FindActiveStory->isChecked();
+    options.ActiveStoryOnly = fPanel->ActiveStoryOnly();
     options.ActiveStory = fPanel->ChosenStory();
-    options.SearchAllText = fPanel->chk_SearchAllText->isChecked();
+    options.SearchAllText = fPanel->SearchAllText();
     return options;
 }
 
-const QStringList& TMainForm::CommonFile() const {
-    static const QStringList none;
-    const TDFileDetails* document = fSession->Source().FileDetails();
-    return document ? document->Lines() : none;
-}
-
-void TMainForm::WhenIdle(const std::function<void()>& command) {
-    fSession->WhenIdle(command);
-}
-
 void TMainForm::act_FindAllExecute() {
-    if (fSession->Running())
+    const TDAnalysisCommand::Outcome outcome = fAnalysis->Run(RunOptions(), fDestroying);
+    if (outcome == TDAnalysisCommand::Outcome::NotRun)
         return;
-    if (!fSession->Source().HasDocument()) {
-        ShowMessage(QMessageBox::Information, NoDocumentMessage(fSession->Source().Kind()), QMessageBox::Ok);
-        return;
-    }
-    const TDRunResult result = fSession->Analyse(RunOptions());
-    if (fDestroying)
-        return;
-    if (result.Failed) {
-        // A failed run leaves nothing half-done: the list is emptied and the search controls return.
-        QApplication::restoreOverrideCursor();
-        act_StopAnalyze->setVisible(false);
-        fPanel->pnl_Info->hide();
-        fPanel->grp_Search->show();
-        fStatus->SetInfo(QString());
-        ShowMessage(QMessageBox::Warning, result.Error, QMessageBox::Ok);
-    } else {
-        DoAfterSearch(result);
-        ShowList();
-    }
+    if (outcome == TDAnalysisCommand::Outcome::Ended)
+        fList->Show();
     UpdateStatusBar();
     SyncWithSource();
     UpdateReplaceAction();
 }
 
-void TMainForm::DoBeforeSearch(int steps) {
-    act_StopAnalyze->setVisible(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    fStatus->SetInfo(QStringLiteral("нажмите Esc для отмены"));
-    fPanel->ShowRunStart(steps);
-    QCoreApplication::processEvents();
-}
-
-void TMainForm::DoSearchProgress(int step, int steps, int added, qint64 elapsedMs, int page) {
-    Q_UNUSED(steps);
-    fPanel->ShowRunProgress(step, added, fSession->Entries().Count(), elapsedMs, page);
-}
-
-void TMainForm::DoAfterSearch(const TDRunResult& result) {
-    act_StopAnalyze->setVisible(false);
-    QApplication::restoreOverrideCursor();
-    fStatus->SetInfo(QString());
-    const double seconds = double(result.ElapsedMs) / 1000.0;
-    QString speed;
-    if (seconds > 0)
-        speed = QStringLiteral("\rСкорость %1 слов в секунду.")
-                    .arg(QLocale()
-                             .toString(double(fSession->Entries().Count()) / seconds, 'f', 2)
-                             .rightJustified(5));
-    fLastRunMessage =
-        QStringLiteral("Затрачено ") + QLocale().toString(seconds, 'g', 15) + QStringLiteral(" сек.") + speed;
-    fLastRunMessage.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    fPanel->ShowRunEnd();
-    ShowMessage(QMessageBox::Information, fLastRunMessage, QMessageBox::Ok);
-    fStatus->lbl_WordsTotal->setText(QString::number(fSession->Entries().Count()));
-}
-
-void TMainForm::ClearRunInfo() {
-    fPanel->ClearRunInfo();
-}
-
-void TMainForm::act_ListClearExecute(bool askUser) {
-    WhenIdle([this, askUser] {
-        if (askUser && ShowMessage(QMessageBox::Question,
-                                   QStringLiteral("Вы действительно хотите очистить список замен?"),
-                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
-        fSession->Clear();
-    });
-}
-
 void TMainForm::OnListReset() {
     // The session emptied or replaced its containers.
-    fPanel->chk_Morfology->setChecked(fSession->Grouped());
+    fPanel->SetGrouped(fSession->Grouped());
     fDetails->Clear();
     fRegExInfo->Clear();
     const bool any = fSession->Words2Replace().Count() > 0;
-    fPanel->grp_Search->show();
     fPanel->ShowListGroups(any);
     if (!any)
-        ClearRunInfo();
-    RefreshList(false);
+        fPanel->ClearRunInfo();
+    fList->Refresh(false);
     UpdateReplaceAction();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The candidate list
-
-void TMainForm::ShowList() {
-    fListModel->SetList(&fSession->ShownList(), fSession->Grouped());
-}
-
-void TMainForm::RefreshList(bool keepExpanded) {
-    QSet<const TDWord2Replace*> expanded;
-    if (keepExpanded) {
-        for (int i = 0; i < fListModel->rowCount(); ++i) {
-            const QModelIndex idx = fListModel->index(i, 0);
-            if (vst_Main->isExpanded(idx))
-                expanded.insert(TDCandidateListModel::WordOf(idx));
-        }
-    }
-    fListModel->SetList(&fSession->ShownList(), fSession->Grouped());
-    if (!expanded.isEmpty()) {
-        vst_Main->setUpdatesEnabled(false);
-        for (int i = 0; i < fListModel->rowCount(); ++i) {
-            const QModelIndex idx = fListModel->index(i, 0);
-            if (expanded.contains(TDCandidateListModel::WordOf(idx)))
-                vst_Main->setExpanded(idx, true);
-        }
-        vst_Main->setUpdatesEnabled(true);
-    }
-    UpdateStatusBar();
-}
-
-void TMainForm::SortWords(int tag) {
-    WhenIdle([this, tag] {
-        fSession->SortWords(tag);
-        RefreshList(true);
-    });
-}
-
-void TMainForm::SortEntries(int tag) {
-    WhenIdle([this, tag] {
-        fSession->SortEntries(tag);
-        RefreshList(true);
-    });
-}
-
-void TMainForm::SetGrouped(bool grouped) {
-    fPanel->chk_Morfology->setChecked(grouped);
-    WhenIdle([this, grouped] {
-        fSession->SetGrouped(grouped);
-        ShowList();
-        UpdateStatusBar();
-    });
-}
-
-void TMainForm::ExpandAll(bool expand) {
-    if (expand)
-        vst_Main->expandAll();
-    else
-        vst_Main->collapseAll();
-}
 
 void TMainForm::OnCurrentChanged(const QModelIndex& current) {
     TDContextEntry* e = TDCandidateListModel::EntryOf(current);
@@ -745,156 +462,97 @@ void TMainForm::ShowDetails(const TDContextEntry* e) {
     fDetails->ShowEntry(*e, fSession->Source().PreviousText(*e));
 }
 
-void TMainForm::ToggleShowPrevious() {
-    fDetails->ToggleShowPrevious();
-}
-
-void TMainForm::OnIconClicked(const QModelIndex& index) {
-    if (index != vst_Main->currentIndex())
-        return;
-    TDContextEntry* e = TDCandidateListModel::EntryOf(index);
-    if (!e || !fSession->AcceptRating(*e))
-        return;
-    fListModel->RepaintAll();
-    OnEntryChecked();
-}
-
-void TMainForm::OnEntryChecked() {
-    fStatus->ShowUndecided(fSession->Entries());
-}
-
-void TMainForm::SyncWithSource() {
-    TDDocumentSource& source = fSession->Source();
-    if (source.Kind() == osNone || fSession->Running() || fConnecting)
-        return;
-    try {
-        source.Synchronise();
-    } catch (const TDError&) {
-        // The host went away: the window keeps what it showed.
-        return;
-    }
-    setWindowTitle(source.Caption());
-    act_FileSave->setEnabled(source.CanSave());
-    TDSourcePages* pages = source.Pages();
-    fStatus->ShowPages(pages ? pages->PageCurrent() : 0, pages ? pages->PagesTotal() : 0);
-    if (source.HasDocument())
-        fPanel->show();
-    if (const TDSourceStories* stories = source.Stories()) {
-        fPanel->rdb_FindAllStories->setText(stories->AllStoriesCaption());
-        fPanel->SetStoryChoices(stories->StoryChoices());
-    }
-}
-
 void TMainForm::UpdateStatusBar() {
     fStatus->ShowCounts(fSession->Entries());
     // The page labels of a document laid out in pages go on showing the selection's page and the total.
-    TDDocumentSource& source = fSession->Source();
-    TDSourcePages* pages = source.Pages();
+    TDSourcePages* pages = fSession->Source().Pages();
     if (pages && !fSession->Running() && !fConnecting)
         fStatus->ShowPages(pages->PageCurrent(), pages->PagesTotal());
 }
 
 // ---------------------------------------------------------------------------------------------
+// The filter and decisions in bulk
+
+// ---------------------------------------------------------------------------------------------
+// Replacement and saving
+
+void TMainForm::UpdateReplaceAction() {
+    const bool any = fSession->Words2Replace().Count() > 0;
+    fActions->ReplaceE->setEnabled(any);
+    fActions->ListSave->setEnabled(any);
+}
+
+void TMainForm::AfterReplace() {
+    fEntries->RepaintAll();
+    // The host shows the result (its page labels follow), and "Сохранить как..." follows the source.
+    SyncWithSource();
+    fActions->FileSave->setEnabled(fSession->Source().CanSave());
+}
+
+void TMainForm::act_ReplaceEExecute() {
+    // After an analysis run; a replacement in progress is not started again.
+    if (fSession->Running() && fSession->Words2Replace().Count() > 0 && fActions->StopAnalyze->isVisible()) {
+        WhenIdle([this] { act_ReplaceEExecute(); });
+        return;
+    }
+    fReplace->Run(fDestroying);
+}
+
+void TMainForm::act_FileSaveExecute() {
+    if (fSession->Running()) {
+        WhenIdle([this] { act_FileSaveExecute(); });
+        return;
+    }
+    fSave->Run();
+}
+
+bool TMainForm::ConfirmDropChanges(const QString& before) {
+    if (fSession->DocumentChanged())
+        fActions->FileSave->setEnabled(fSession->Source().CanSave());
+    return fGuard->ConfirmDropChanges(before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replacement lists
+
+void TMainForm::TriggerIfEnabled(QAction* action) {
+    if (action->isEnabled())
+        action->trigger();
+}
+
+void TMainForm::act_FindCustomTextAgainExecute() {
+    TDSourceFindAgain* find = fSession->Source().FindAgain();
+    if (!find || fSession->Running())
+        return;
+    const QString text = fDetails->SelectedText();
+    if (!text.isEmpty())
+        find->FindText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options, help, the rule window
+
+void TMainForm::act_OptionsExecute() {
+    TOptionsForm form(fEnv.OleServer, this);
+    form.SetUserDictionaries(fUserDictionaries);
+    form.SetShowEntriesCount(fShowEntriesCount);
+    form.SetDoSearchAfterOpen(fSettings.DoSearchAfterOpen);
+    form.SetSearchType(fWordSearchType);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    fUserDictionaries = form.UserDictionaries();
+    fShowEntriesCount = form.ShowEntriesCount();
+    fEntries->SetShowEntriesCount(fShowEntriesCount);
+    fSettings.DoSearchAfterOpen = form.DoSearchAfterOpen();
+    fWordSearchType = form.SearchType();
+}
+
+void TMainForm::RegEx2Click() {
+    fRuleDock->Show();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Window events
-
-bool TMainForm::RunReported(const std::function<void()>& work) {
-    // The wait cursor goes when the work ends, however it ends.
-    struct WaitCursor {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    };
-    QString failure;
-    try {
-        WaitCursor wait;
-        work();
-    } catch (const TDError& e) {
-        failure = e.Message();
-    }
-    if (failure.isEmpty())
-        return true;
-    ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
-    return false;
-}
-
-int TMainForm::ShowMessage(int icon, const QString& text, int buttons, const QMap<int, QString>& captions,
-                           const QString& title) {
-    fLastMessage = text;
-    fLastMessageTitle = title.isEmpty() ? windowTitle() : title;
-    fLastMessageButtons = buttons;
-    if (fMessageBoxAnswer >= 0)
-        return fMessageBoxAnswer;
-    QMessageBox box(QMessageBox::Icon(icon), fLastMessageTitle, text, QMessageBox::StandardButtons(buttons),
-                    this);
-    // The buttons speak Russian whether or not Qt's translations are installed.
-    static const QMap<int, QString> russian = {{QMessageBox::Ok, QStringLiteral("ОК")},
-                                               {QMessageBox::Cancel, QStringLiteral("Отмена")},
-                                               {QMessageBox::Yes, QStringLiteral("Да")},
-                                               {QMessageBox::No, QStringLiteral("Нет")},
-                                               {QMessageBox::Save, QStringLiteral("Сохранить")},
-                                               {QMessageBox::Discard, QStringLiteral("Не сохранять")}};
-    for (QAbstractButton* button : box.buttons()) {
-        const int which = box.standardButton(button);
-        if (captions.contains(which))
-            button->setText(captions.value(which));
-        else if (russian.contains(which))
-            button->setText(russian.value(which));
-    }
-    if (buttons & QMessageBox::Cancel)
-        box.setEscapeButton(QMessageBox::Cancel);
-    if (isVisible()) {
-        // Centred across, a quarter of the height difference down, kept on the screen: placed before it
-        // shows, and again once it has its final size.
-        auto place = [this, &box](const QSize& size) {
-            const QRect main = frameGeometry();
-            box.move(WindowPlacement::OverWindow(main, size, WindowPlacement::AvailableArea(main)));
-        };
-        box.adjustSize();
-        place(box.sizeHint());
-        QTimer::singleShot(0, &box, [&box, place] { place(box.frameGeometry().size()); });
-    }
-    return box.exec();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyRelease && target && target->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        QWidget* focus = QApplication::focusWidget();
-        // Plain letters typed into an edit box belong to it.
-        const bool editing = qobject_cast<QLineEdit*>(focus) != nullptr;
-        // A key event travels up the parents; act once, where it starts.
-        const bool first = focus ? target == focus : target == this;
-        if (!key->isAutoRepeat() && first) {
-            // P and R are the physical keys: in the Russian layout they give З and К.
-            if (IsKey(key, Qt::Key_P, u'З')) {
-                if (!editing)
-                    ToggleShowPrevious();
-                return false;
-            }
-            if (IsKey(key, Qt::Key_R, u'К')) {
-                if (!editing)
-                    act_RegExInfo->trigger();
-                return false;
-            }
-            switch (key->key()) {
-            case Qt::Key_Escape:
-                StopAnalysis();
-                return false;
-            case Qt::Key_F3:
-                if (act_FindCustomTextAgain->isEnabled())
-                    act_FindCustomTextAgain->trigger();
-                return false;
-            case Qt::Key_F5:
-                if (fPanel->grp_Filter->isVisible())
-                    act_FilterRefresh->trigger();
-                return false;
-            default:
-                break;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (fConnecting) {
@@ -915,134 +573,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-namespace {
-
-// What the user chose in a question before unsaved work would be dropped. A box closed with Esc or
-// its close box answers Cancel: stay.
-enum class TDKeepWork { Save, Drop, Stay };
-
-TDKeepWork KeepWorkAnswer(int button) {
-    switch (button) {
-    case QMessageBox::Save:
-        return TDKeepWork::Save;
-    case QMessageBox::Cancel:
-    case QMessageBox::No:
-    case QMessageBox::Abort:
-        return TDKeepWork::Stay;
-    default:
-        return TDKeepWork::Drop;
-    }
-}
-
-} // namespace
-
-bool TMainForm::ConfirmDropChanges(const QString& before) {
-    // Replacements that no "Сохранить как..." has written.
-    if (fSession->DocumentChanged()) {
-        const bool canSave = fSession->Source().CanSave();
-        act_FileSave->setEnabled(canSave);
-        const int answer = ShowMessage(
-            QMessageBox::Question,
-            QStringLiteral(
-                "В документе «%1» сделаны замены, но он не сохранён (команда «Сохранить как...»). ")
-                    .arg(QFileInfo(fSession->Source().FileName()).fileName()) +
-                (canSave ? QStringLiteral("Сохранить его перед %1?").arg(before)
-                         : QStringLiteral("Продолжить без сохранения?")),
-            (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard |
-                QMessageBox::Cancel,
-            {{QMessageBox::Save, QStringLiteral("Сохранить как...")},
-             {QMessageBox::Discard, QStringLiteral("Не сохранять")},
-             {QMessageBox::Cancel, QStringLiteral("Отмена")}});
-        switch (KeepWorkAnswer(answer)) {
-        case TDKeepWork::Stay:
-            return false;
-        case TDKeepWork::Save:
-            act_FileSaveExecute();
-            if (fSession->DocumentChanged())
-                return false; // not saved: nothing is dropped
-            break;
-        case TDKeepWork::Drop:
-            break;
-        }
-    }
-    return ConfirmDropDecisions(before);
-}
-
-bool TMainForm::ConfirmDropDecisions(const QString& before) {
-    // Decisions that no replacement list holds.
-    if (!fSession->NeedToSave() || fSession->Words2Replace().Count() == 0)
-        return true;
-    const bool canSave = act_ListSave->isVisible() && act_ListSave->isEnabled();
-    const int answer = ShowMessage(
-        QMessageBox::Question,
-        QStringLiteral("Решения по списку замен не сохранены. ") +
-            (canSave ? QStringLiteral("Сохранить список замен перед %1?").arg(before)
-                     : QStringLiteral("Продолжить без сохранения?")),
-        (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard | QMessageBox::Cancel,
-        {{QMessageBox::Save, QStringLiteral("Сохранить список замен...")},
-         {QMessageBox::Discard, QStringLiteral("Не сохранять")},
-         {QMessageBox::Cancel, QStringLiteral("Отмена")}});
-    switch (KeepWorkAnswer(answer)) {
-    case TDKeepWork::Stay:
-        return false;
-    case TDKeepWork::Save:
-        return act_FileSaveDataExecute(); // goes on only when the list was written
-    case TDKeepWork::Drop:
-        break;
-    }
-    return true;
-}
-
-void TMainForm::RegEx2Click() {
-    DockRegExInfo();
-    fRegExInfo->show();
-    // Once shown its frame is known: place it again with it.
-    DockRegExInfo();
-}
-
-void TMainForm::DockRegExInfo() {
-    // The rule window follows the main window: as wide as it, below it when there is room, else above
-    // or beside it, always on the screen.
-    if (fDestroying || !fRegExInfo)
-        return;
-    const QRect frame = frameGeometry();
-    const QMargins margins = WindowPlacement::FrameMargins(fRegExInfo, this);
-    const QSize size(frame.width(), fRegExInfo->height() + margins.top() + margins.bottom());
-    const QRect placed =
-        WindowPlacement::BesideWindow(frame, size, WindowPlacement::AvailableArea(frame), 10);
-    fRegExInfo->setGeometry(placed.marginsRemoved(margins));
-}
-
-void TMainForm::act_SiteExecute() {
-    const QString manual = ManualFileName(QCoreApplication::applicationDirPath());
-    if (manual.isEmpty()) {
-        ShowMessage(
-            QMessageBox::Warning,
-            QStringLiteral("Руководство не найдено: файл «tarv.html» должен лежать рядом с программой."),
-            QMessageBox::Ok);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Не удалось открыть руководство «%1» в браузере.")
-                        .arg(QDir::toNativeSeparators(manual)),
-                    QMessageBox::Ok);
-}
-
-void TMainForm::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    DockRegExInfo();
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    DockRegExInfo();
-    if (fRegExInfo && fRegExInfo->isVisible()) {
-        fRegExInfo->raise();
-        activateWindow();
-    }
-}
-
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
     // Every mode that opens files takes one dropped file (and says so when it is another mode's).
     if (fSession->Source().OpensFiles() && event->mimeData()->urls().size() == 1 &&
@@ -1057,336 +587,4 @@ void TMainForm::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     const QString name = urls[0].toLocalFile();
     QTimer::singleShot(0, this, [this, name] { FileOpen(name); });
-}
-
-// ---------------------------------------------------------------------------------------------
-// The filter
-
-void TMainForm::FilterBoxClicked(QCheckBox* box) {
-    fPanel->FilterBoxClicked(box);
-}
-
-void TMainForm::act_FilterApplyExecute() {
-    WhenIdle([this] {
-        fSession->Filter().SetCustom(fPanel->CustomFilterOn(), fPanel->CustomFilterText());
-        fSession->ApplyFilter();
-        RefreshList(true);
-    });
-}
-
-void TMainForm::act_FilterClearExecute() {
-    fPanel->ResetFilterBoxes();
-    WhenIdle([this] {
-        fSession->ClearFilter();
-        RefreshList(true);
-    });
-}
-
-void TMainForm::ToggleCustomFilter() {
-    fPanel->ToggleCustomFilter();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Decisions in bulk
-
-void TMainForm::act_ListChangeCheckStateExecute(int tag) {
-    // The occurrences of the selected rows: an occurrence row itself, a word form row all its
-    // visible occurrences.
-    QList<TDContextEntry*> targets;
-    for (const QModelIndex& index : vst_Main->selectionModel()->selectedRows()) {
-        if (TDContextEntry* e = TDCandidateListModel::EntryOf(index)) {
-            targets << e;
-        } else if (TDWord2Replace* w = TDCandidateListModel::WordOf(index)) {
-            for (TDContextEntry* entry : w->ContextEntries()) {
-                if (entry->Visible())
-                    targets << entry;
-            }
-        }
-    }
-    fSession->ApplyBulkDecision(targets, TDBulkDecision(tag));
-    fListModel->RepaintAll();
-    OnEntryChecked();
-}
-
-void TMainForm::act_ListAgreeWithSuggestionExecute() {
-    const QModelIndex focused = vst_Main->currentIndex();
-    TDWord2Replace* w = focused.isValid() ? TDCandidateListModel::WordOf(focused) : nullptr;
-    if (!w)
-        return;
-    fSession->AgreeWithSuggestion(*w);
-    fListModel->RepaintAll();
-    OnEntryChecked();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Replacement
-
-void TMainForm::UpdateReplaceAction() {
-    const bool any = fSession->Words2Replace().Count() > 0;
-    act_ReplaceE->setEnabled(any);
-    act_ListSave->setEnabled(any);
-}
-
-void TMainForm::act_ReplaceEExecute() {
-    if (fSession->Words2Replace().Count() == 0)
-        return;
-    if (fSession->Running()) {
-        // After an analysis run; a replacement in progress is not started again.
-        if (act_StopAnalyze->isVisible())
-            WhenIdle([this] { act_ReplaceEExecute(); });
-        return;
-    }
-    if (fPanel->chk_Morfology->isChecked())
-        fSession->SetGrouped(true);
-    fPanel->ShowReplaceStart(fSession->Entries().Count());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    fStatus->SetInfo(QStringLiteral("замена: нажмите Esc, чтобы остановить"));
-    QElapsedTimer timer;
-    timer.start();
-    auto progress = [&](int done, int total) {
-        fPanel->ShowReplaceProgress(done, total, timer.elapsed());
-    };
-    TDReplaceReport report;
-    QString failure;
-    try {
-        report = fSession->Replace(progress);
-    } catch (const TDError& e) {
-        failure = e.Message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (fDestroying)
-        return;
-    fPanel->ShowReplaceEnd();
-    fStatus->SetInfo(QString());
-    fListModel->RepaintAll();
-    // The host shows the result (its page labels follow), and "Сохранить как..." follows the source.
-    SyncWithSource();
-    act_FileSave->setEnabled(fSession->Source().CanSave());
-    if (!failure.isEmpty()) {
-        ShowMessage(QMessageBox::Warning, failure, QMessageBox::Ok);
-        return;
-    }
-    fStatus->SetInfo((report.Stopped ? QStringLiteral("замена остановлена; заменено вхождений: %1")
-                                     : QStringLiteral("заменено вхождений: %1"))
-                         .arg(report.Changed));
-    QStringList problems;
-    if (report.Misplaced > 0)
-        problems << QStringLiteral("%1 — в документе на их месте уже другой текст").arg(report.Misplaced);
-    if (report.WithoutPlace > 0)
-        problems
-            << QStringLiteral("%1 — в списке замен нет их положения в документе").arg(report.WithoutPlace);
-    if (!problems.isEmpty())
-        ShowMessage(QMessageBox::Warning,
-                    QStringLiteral("Не заменено вхождений: ") + problems.join(QStringLiteral("; ")) +
-                        QLatin1Char('.'),
-                    QMessageBox::Ok);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Saving the document
-
-void TMainForm::act_FileSaveExecute() {
-    if (fSession->Running()) {
-        WhenIdle([this] { act_FileSaveExecute(); });
-        return;
-    }
-    if (!fSession->Source().CanSave())
-        return;
-    TDDocumentSource& source = fSession->Source();
-    const TDFileDetails* document = source.FileDetails();
-    // A host document, and a package (docx, odt, epub, fb2.zip) that keeps its own type and encodings.
-    if (!document || document->IsPackage()) {
-        SaveHostDocument();
-        return;
-    }
-    fSaveEncoding = document->FileEncoding();
-    const TDSaveChoice choice = TDSaveAsDialog::Choose(source.FileName(), document->FileType(),
-                                                       document->FileEncoding(), fLastFolderOpened, this);
-    if (!choice.Accepted)
-        return;
-    fSaveEncoding = choice.Encoding;
-    const QString target = choice.TargetFileName;
-    // The source refuses the opened file: the document is always written to a new file.
-    TDSaveRequest request;
-    request.FileName = target;
-    request.Encoding = fSaveEncoding;
-    request.TypeIndex = choice.TypeIndex;
-    if (!RunReported([&] { source.SaveAs(request); }))
-        return;
-    fSession->SetDocumentChanged(false);
-    fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
-}
-
-void TMainForm::SaveHostDocument() {
-    TDDocumentSource& source = fSession->Source();
-    TDFileChoice choice;
-    choice.Save = true;
-    choice.Title = QStringLiteral("Сохранить как...");
-    choice.FileName = source.DefaultSaveName();
-    choice.Folder = QFileInfo(choice.FileName).absolutePath();
-    choice.Filters = source.SaveFilters();
-    const QString target = ChooseFile(choice);
-    if (target.isEmpty())
-        return;
-    // The office may take a while over a big document: the busy cursor and the status say it works.
-    fStatus->SetInfo(QStringLiteral("сохранение: %1...").arg(QDir::toNativeSeparators(target)));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    TDSaveRequest request;
-    request.FileName = target;
-    const bool saved = RunReported([&] { source.SaveAs(request); });
-    QApplication::restoreOverrideCursor();
-    fStatus->SetInfo(QString());
-    if (!saved)
-        return;
-    fSession->SetDocumentChanged(false);
-    fStatus->SetInfo(QStringLiteral("сохранено: %1").arg(QDir::toNativeSeparators(target)));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Options and the About window
-
-void TMainForm::act_OptionsExecute() {
-    TOptionsForm form(fEnv.OleServer, this);
-    form.SetUserDictionaries(fUserDictionaries);
-    form.SetShowEntriesCount(fShowEntriesCount);
-    form.SetDoSearchAfterOpen(fSettings.DoSearchAfterOpen);
-    form.SetSearchType(fWordSearchType);
-    if (form.exec() != QDialog::Accepted)
-        return;
-    fUserDictionaries = form.UserDictionaries();
-    fShowEntriesCount = form.ShowEntriesCount();
-    fListModel->SetShowEntriesCount(fShowEntriesCount);
-    fSettings.DoSearchAfterOpen = form.DoSearchAfterOpen();
-    fWordSearchType = form.SearchType();
-    vst_Main->viewport()->update();
-}
-
-void TMainForm::act_AboutExecute() {
-    TAboutForm about(ManualFileName(QCoreApplication::applicationDirPath()), this);
-    about.exec();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Replacement lists
-
-QString TMainForm::ChooseFile(const TDFileChoice& choice) {
-    if (ChooseFileHook)
-        return ChooseFileHook(choice);
-    QFileDialog dialog(this, choice.Title, choice.Folder, choice.Filters.join(QStringLiteral(";;")));
-    dialog.setAcceptMode(choice.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(choice.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!choice.FileName.isEmpty())
-        dialog.selectFile(choice.FileName);
-    FitFileDialogColumns(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
-QString TMainForm::ListNameOfDocument() const {
-    return fSession->Source().ListFileName();
-}
-
-namespace {
-
-QString ExistingFolder(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
-QString DocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-const QStringList& ListFilters() {
-    static const QStringList filters = {QStringLiteral("Список замен (*.wtr)"),
-                                        QStringLiteral("Текстовый файл (*.txt)"),
-                                        QStringLiteral("Все файлы (*.*)")};
-    return filters;
-}
-
-} // namespace
-
-bool TMainForm::act_FileSaveDataExecute() {
-    if (fSession->Words2Replace().Count() == 0)
-        return false;
-    TDFileChoice choice;
-    choice.Save = true;
-    choice.Title = QStringLiteral("Список замен: сохранение.");
-    choice.Filters = ListFilters();
-    const QString candidate = ListNameOfDocument();
-    choice.FileName = candidate;
-    choice.Folder = ExistingFolder(QFileInfo(candidate).absolutePath());
-    if (candidate.isEmpty() || choice.Folder.isEmpty())
-        choice.Folder = DocumentsFolder();
-    const QString chosen = ChooseFile(choice);
-    if (chosen.isEmpty())
-        return false;
-    const QString fileName = SaveFileName(chosen, QStringLiteral(".wtr"));
-    fSettings.LastOpenedWTRFolder = QFileInfo(fileName).absolutePath();
-    repaint();
-    if (!RunReported([&] { fSession->SaveList(fileName); }))
-        return false;
-    fStatus->SetInfo(QStringLiteral("список замен сохранён: %1").arg(QFileInfo(fileName).fileName()));
-    return true;
-}
-
-void TMainForm::act_FileLoadDataExecute() {
-    TDFileChoice choice;
-    choice.Title = QStringLiteral("Список замен: загрузка.");
-    choice.Filters = ListFilters();
-    const QString candidate = ListNameOfDocument();
-    choice.Folder = ExistingFolder(QFileInfo(candidate).absolutePath());
-    if (candidate.isEmpty() || choice.Folder.isEmpty())
-        choice.Folder = ExistingFolder(fSettings.LastOpenedWTRFolder);
-    if (choice.Folder.isEmpty())
-        choice.Folder = DocumentsFolder();
-    const QString chosen = ChooseFile(choice);
-    if (chosen.isEmpty())
-        return;
-    const QString absolute = QFileInfo(chosen).absoluteFilePath();
-    TDRecentFiles lists(4, TDRecentFiles::rpMoveToFront);
-    lists.SetItems(fSettings.OpenedWTRFiles);
-    lists.Add(absolute);
-    fSettings.OpenedWTRFiles = lists.Items();
-    fSettings.LastOpenedWTRFolder = QFileInfo(absolute).absolutePath();
-    WTRFileOpen(absolute);
-}
-
-bool TMainForm::WTRFileOpen(const QString& fileName) {
-    if (fSession->Running()) {
-        WhenIdle([this, fileName] { WTRFileOpen(fileName); });
-        return false;
-    }
-    if (!ConfirmDropDecisions(QStringLiteral("загрузкой другого списка")))
-        return false;
-    repaint();
-    QCoreApplication::processEvents();
-    bool loaded = false;
-    RunReported([&] { loaded = fSession->LoadList(fileName); });
-    if (loaded) {
-        fPanel->show();
-        fStatus->SetInfo(QString());
-    }
-    return loaded;
-}
-
-void TMainForm::act_ListExportDualsExecute() {
-    TDFileChoice choice;
-    choice.Save = true;
-    const QString chosen = ChooseFile(choice);
-    if (chosen.isEmpty())
-        return;
-    const QString fileName = SaveFileName(chosen, QStringLiteral(".txt"));
-    if (RunReported([&] { fSession->ExportDuals(fileName); }))
-        ShowMessage(QMessageBox::Information, QStringLiteral("Готово."), QMessageBox::Ok);
-}
-
-void TMainForm::act_FindCustomTextAgainExecute() {
-    TDSourceFindAgain* find = fSession->Source().FindAgain();
-    if (!find || fSession->Running())
-        return;
-    const QString text = fDetails->SelectedText();
-    if (!text.isEmpty())
-        find->FindText(text);
 }
