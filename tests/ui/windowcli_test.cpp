@@ -61,9 +61,9 @@ TEST(WindowAndCli, AgreeAndReplaceInTheWindowWritesWhatApplyWrites) {
         list->selectAll();
         window.act_ListChangeCheckStateExecute(0);
         window.act_ReplaceEExecute();
-        auto* source = dynamic_cast<TDFileSource*>(&window.Session().Source());
-        ASSERT_NE(source, nullptr);
-        TDDocument* document = &source->Document();
+        auto* fileSource = dynamic_cast<TDFileSource*>(&window.Session().Source());
+        ASSERT_NE(fileSource, nullptr);
+        TDDocument* document = &fileSource->Document();
         const QString fromWindow = dir.Path(QStringLiteral("window") + ext);
         SaveDocument(
             *document, fromWindow,
