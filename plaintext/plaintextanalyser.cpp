@@ -5,6 +5,7 @@
 #include "core/contextreg.h"
 #include "core/contextregs.h"
 #include "core/dictionaryset.h"
+#include "core/fileoccurrence.h"
 #include "core/orderings.h"
 #include "core/strutils.h"
 #include "core/tdregex.h"
@@ -254,32 +255,12 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
         TDWord2Replace* group = groupIndex.FileGroup(result.FormE, result.FormYo,
                                                      dicts.Morphology.BaseOf(result.FormYo), result.Unique);
 
-        auto* entry = new TDContextEntry;
-        entry->SetID(created);
-        entry->SetIDID(found.K);
-        entry->SetChID(int(found.Start + 1));
-        entry->SetEntries(&word->ContextEntries());
-        entry->SetIsYoInDoc(found.IsYoInWord);
-        entry->SetTextYo(result.TextYo);
-        entry->SetTextE(result.TextE);
-        entry->SetBefore(result.Before);
-        entry->SetAfter(result.After);
-        entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
-        entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
-        entry->SetLine(i);
-        word->ContextEntries().Add(entry); // owned from here on, whatever follows
-        SetInitialCheckState(entry, result.Unique, found.IsYoInWord, result.ReplaceLevel);
-        word->SetVisibleCount(word->VisibleCount() + 1);
-        group->ContextEntries().Add(entry);
-        group->SetVisibleCount(group->VisibleCount() + 1);
-        entries.Add(entry);
-        entry->SetTextEPure(result.TextEPure);
-        entry->SetTextYoPure(result.TextYoPure);
-        if (result.RulesConsulted) {
-            entry->SetRegExN(result.RegExN);
-            entry->SetRuleN(result.RuleN);
-            entry->SetRuleNs(result.RuleNs);
-        }
+        TDOccurrenceFiling filing;
+        filing.ID = created;
+        filing.IDID = found.K;
+        filing.ChID = int(found.Start + 1);
+        filing.Line = i;
+        FileOccurrence(result, found.IsYoInWord, filing, *word, group, entries);
     };
 
     // Steps through the lines of a finished chunk in order: progress and the stop request once per

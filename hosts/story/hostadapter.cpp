@@ -4,6 +4,7 @@
 #include "core/contextentry.h"
 #include "core/contextreg.h"
 #include "core/dictionaryset.h"
+#include "core/fileoccurrence.h"
 #include "core/strutils.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
@@ -195,34 +196,14 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
                                                        fDicts.Morphology.BaseOf(result.FormYo), result.Unique)
                                : nullptr;
 
-                // The occurrence.
-                auto* entry = new TDContextEntry;
-                entry->SetID(added);
-                entry->SetIDID(p);
-                entry->SetChID(rec.WordChID);
-                entry->SetStoryID(storyIndex);
-                entry->SetEntries(&word->ContextEntries());
-                entry->SetIsYoInDoc(rec.IsYoInWord);
-                entry->SetTextYo(result.TextYo);
-                entry->SetTextE(result.TextE);
-                entry->SetBefore(result.Before);
-                entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
-                entry->SetAfter(result.After);
-                entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
-                word->ContextEntries().Add(entry); // owned from here on
-                SetInitialCheckState(entry, result.Unique, rec.IsYoInWord, result.ReplaceLevel);
-                word->SetVisibleCount(word->VisibleCount() + 1);
-                if (group) {
-                    group->ContextEntries().Add(entry);
-                    group->SetVisibleCount(group->VisibleCount() + 1);
-                }
-                entries.Add(entry);
-                entry->SetTextEPure(result.TextEPure);
-                entry->SetTextYoPure(result.TextYoPure);
-                if (result.RulesConsulted) {
-                    entry->SetRegExN(result.RegExN);
-                    entry->SetRuleN(result.RuleN);
-                }
+                // The occurrence; the story adapter keeps the deciding rule only.
+                TDOccurrenceFiling filing;
+                filing.ID = added;
+                filing.IDID = p;
+                filing.ChID = rec.WordChID;
+                filing.StoryID = storyIndex;
+                filing.KeepRuleList = false;
+                FileOccurrence(result, rec.IsYoInWord, filing, *word, group, entries);
             }
         }
     }

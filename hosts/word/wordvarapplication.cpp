@@ -3,6 +3,7 @@
 #include "core/contextentries.h"
 #include "core/contextentry.h"
 #include "core/dictionaryset.h"
+#include "core/fileoccurrence.h"
 #include "core/strutils.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
@@ -269,34 +270,12 @@ void TDWordVarApplication::AddOccurrence(Run& run, const TDClassification& resul
                                           result.Unique);
     }
 
-    auto* entry = new TDContextEntry;
-    entry->SetID(run.Added);
-    entry->SetEntries(&word->ContextEntries());
-    entry->SetIsYoInDoc(fYoSearchRec.IsYoInWord);
-    entry->SetTextYo(result.TextYo);
-    entry->SetTextE(result.TextE);
-    entry->SetPage(run.Page);
-    entry->SetLine(run.Line);
-    entry->SetColumn(run.Column);
-    entry->SetBefore(result.Before);
-    entry->SetAfter(result.After);
-    entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
-    entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
-    word->ContextEntries().Add(entry); // owned from here on
-    SetInitialCheckState(entry, result.Unique, fYoSearchRec.IsYoInWord, result.ReplaceLevel);
-    word->SetVisibleCount(word->VisibleCount() + 1);
-    if (group) {
-        group->ContextEntries().Add(entry);
-        group->SetVisibleCount(group->VisibleCount() + 1);
-    }
-    run.Entries.Add(entry);
-    entry->SetTextEPure(result.TextEPure);
-    entry->SetTextYoPure(result.TextYoPure);
-    if (result.RulesConsulted) {
-        entry->SetRegExN(result.RegExN);
-        entry->SetRuleN(result.RuleN);
-        entry->SetRuleNs(result.RuleNs);
-    }
+    TDOccurrenceFiling filing;
+    filing.ID = run.Added;
+    filing.Page = run.Page;
+    filing.Line = run.Line;
+    filing.Column = run.Column;
+    FileOccurrence(result, fYoSearchRec.IsYoInWord, filing, *word, group, run.Entries);
 }
 
 void TDWordVarApplication::DeleteBookmarkQuietly(const QString& name) {

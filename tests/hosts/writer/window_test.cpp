@@ -272,7 +272,9 @@ TEST(WriterWindow, AReviewGoesOnAfterTheOfficeDied) {
         written += e->IsYoInDoc() ? 1 : 0;
     EXPECT_EQ(written, 600);
     const QString target = dir.Path(QStringLiteral("Повесть (ё).odt"));
-    source.SaveAs(target);
+    TDSaveRequest request;
+    request.FileName = target;
+    source.SaveAs(request);
     EXPECT_EQ(WriterFileText(target).count(QStringLiteral("ещё раз пришёл")), 300);
 }
 

@@ -1,15 +1,17 @@
-// Renders a sheet of buttons in their various looks into one PNG for a visual check. Disabled: run
-// with --gtest_also_run_disabled_tests --gtest_filter='*Gallery*'. The file goes to
-// $TARV_GALLERY_PNG, or /tmp/tdbutton.png.
+// tarv-button-gallery [FILE.png]: renders a sheet of buttons in their various looks into one PNG for a
+// visual check (offscreen unless another platform is asked for). The file goes to FILE.png, else
+// $TARV_GALLERY_PNG, else /tmp/tdbutton.png.
 
 #include "widgets/tdbutton.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -22,7 +24,10 @@ TDButton* AddButton(QWidget* sheet, int column, int row, const QString& caption)
 
 } // namespace
 
-TEST(TDButtonGallery, DISABLED_Gallery) {
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QWidget sheet;
     sheet.resize(520, 250);
     sheet.setAutoFillBackground(true);
@@ -137,7 +142,14 @@ TEST(TDButtonGallery, DISABLED_Gallery) {
         painter.drawImage(0, 0, image);
         painter.drawImage(0, image.height() + 10, large);
     }
-    const QByteArray path = qEnvironmentVariableIsEmpty("TARV_GALLERY_PNG") ? QByteArray("/tmp/tdbutton.png")
-                                                                            : qgetenv("TARV_GALLERY_PNG");
-    ASSERT_TRUE(both.save(QString::fromLocal8Bit(path)));
+    const QByteArray path = argc > 1 ? QByteArray(argv[1])
+                            : qEnvironmentVariableIsEmpty("TARV_GALLERY_PNG")
+                                ? QByteArray("/tmp/tdbutton.png")
+                                : qgetenv("TARV_GALLERY_PNG");
+    if (!both.save(QString::fromLocal8Bit(path))) {
+        std::fprintf(stderr, "tarv-button-gallery: cannot write %s\n", path.constData());
+        return 1;
+    }
+    std::printf("%s\n", path.constData());
+    return 0;
 }
