@@ -15,6 +15,13 @@ add_custom_target(tarv_changelog ALL DEPENDS ${TARV_CHANGELOG_GZ})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright ${TARV_CHANGELOG_GZ}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# With Word mode over LibreOffice Writer the programs keep the run path of the office's UNO libraries;
+# the override says why to lintian.
+if(TARV_WRITER)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarv)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarv)
 set(CPACK_PACKAGE_VENDOR "tarv developers")
