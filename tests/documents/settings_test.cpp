@@ -1,13 +1,14 @@
 #include "core/error.h"
 #include "documents/settingsfile.h"
-#include "tests/core/scopedenv.h"
 #include "tests/core/testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/scopedenv.h"
 
 #include <QFileInfo>
 
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 TEST(SettingsFile, FirstStartDefaults) {
     TestFolder dir;
