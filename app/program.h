@@ -20,6 +20,7 @@ public:
         QStringList Arguments;     // the command line, the program's name first; then a document to open
         QStringList ProcessNames;  // the executable names of the running processes (which hosts run)
         QString SettingsFileName;  // the INI file
+        QString OldSettingsFile;   // one an earlier version kept beside the program: moved at start
         QString DictionaryFolder;  // the folder of the standard dictionaries
         QString UserName;          // the login name
         int MessageBoxAnswer = -1; // >= 0: the main window's message boxes answer this at once (tests)
@@ -32,8 +33,9 @@ public:
     TDProgram(const TDProgram&) = delete;
     TDProgram& operator=(const TDProgram&) = delete;
 
-    // Shows the start-up dialog and waits for it; when the user goes on, makes and shows the main window
-    // (which connects to its host and opens the command-line file). False when the dialog was closed
+    // Shows the start-up dialog and waits for it; when the user goes on, moves OldSettingsFile to
+    // SettingsFileName (saying so once the window shows), makes and shows the main window (which
+    // connects to its host and opens the command-line file). False when the dialog was closed
     // without "Продолжим": the program ends without a main window.
     bool Start();
     // The source the start-up dialog offers first: the mode that reads the command-line file, else the
@@ -49,5 +51,6 @@ private:
     std::unique_ptr<TMainForm> fWindow;
 };
 
-// main(): the application object, Qt's texts in Russian, then the program in the real environment.
+// main(): --help and --version without a window; else the application object, Qt's texts in Russian,
+// then the program in the real environment.
 int RunProgram(int argc, char** argv);

@@ -1,12 +1,12 @@
 #include "core/dictionaryset.h"
 
+#include "core/appfolders.h"
 #include "core/contenthash.h"
 #include "core/dictionaryimage.h"
 #include "core/dictionarysources.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 const char* const kUnambiguousFileName = "словарь_однозначные.txt";
 const char* const kAmbiguousFileName = "словарь_неоднозначные.txt";
@@ -137,9 +137,7 @@ void TDDictionarySet::LoadDictionaries(const QString& folder, const TDUserDictio
 }
 
 QString TDDictionarySet::CachedImagePath(const QString& folder) const {
-    const QString cache = fImageCacheFolder.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                              : fImageCacheFolder;
+    const QString cache = fImageCacheFolder.isEmpty() ? TDAppFolders::CacheFolder() : fImageCacheFolder;
     if (cache.isEmpty())
         return QString();
     // One image per dictionary folder, named after the folder's full path.
@@ -170,11 +168,7 @@ QString DictionaryFolder(const QString& exeDir) {
     const QDir dir(exeDir);
     if (QFileInfo::exists(dir.filePath(name)))
         return dir.absolutePath();
-    const QString sub = dir.filePath(QStringLiteral("Словари"));
-    if (QFileInfo::exists(QDir(sub).filePath(name)))
-        return sub;
-    const QString installed = dir.filePath(QStringLiteral("../share/tarv/Словари"));
-    if (QFileInfo::exists(QDir(installed).filePath(name)))
-        return QDir(installed).absolutePath();
-    return sub;
+    const QString sub = QStringLiteral("Словари");
+    const QString found = TDAppFolders::FindDataFile(exeDir, sub + QLatin1Char('/') + name);
+    return found.isEmpty() ? dir.filePath(sub) : QFileInfo(found).absolutePath();
 }

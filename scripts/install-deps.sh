@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libsimpleini-dev libgtest-dev
           libbenchmark-dev xvfb xauth python3 libzip-dev pandoc qt6-translations-l10n
-          libreoffice-writer-nogui libreoffice-dev)
+          libreoffice-writer-nogui libreoffice-dev
+          dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

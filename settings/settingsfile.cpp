@@ -1,5 +1,6 @@
 #include "settings/settingsfile.h"
 
+#include "core/appfolders.h"
 #include "core/error.h"
 #include "core/fileerror.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
@@ -192,14 +192,44 @@ void TDSettingsFile::Write(const TDSettings& s, bool fileMode) const {
 }
 
 QString TDSettingsFile::DefaultFileName(const QString& executablePath) {
-    const QFileInfo exe(executablePath);
-    const QString beside = exe.absoluteDir().filePath(exe.completeBaseName() + QStringLiteral(".ini"));
-    const QFileInfo dir(exe.absolutePath());
-    if (dir.isWritable() && (!QFileInfo::exists(beside) || QFileInfo(beside).isWritable()))
-        return beside;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString config = TDAppFolders::ConfigFolder();
+    if (config.isEmpty()) // no home folder: where earlier versions kept them
+        return OldFileName(executablePath);
     QDir().mkpath(config);
-    return QDir(config).filePath(exe.completeBaseName() + QStringLiteral(".ini"));
+    return QDir(config).filePath(QFileInfo(executablePath).completeBaseName() + QStringLiteral(".ini"));
+}
+
+QString TDSettingsFile::OldFileName(const QString& executablePath) {
+    const QFileInfo exe(executablePath);
+    return exe.absoluteDir().filePath(exe.completeBaseName() + QStringLiteral(".ini"));
+}
+
+QString TDSettingsFile::MoveOldFile(const QString& oldName, const QString& newName, QString* message) {
+    message->clear();
+    if (oldName.isEmpty() || QFileInfo::exists(newName) || !QFileInfo(oldName).isFile() ||
+        QFileInfo(oldName).absoluteFilePath() == QFileInfo(newName).absoluteFilePath())
+        return newName;
+    const QString from = QDir::toNativeSeparators(oldName);
+    const QString to = QDir::toNativeSeparators(newName);
+    QFile old(oldName);
+    errno = 0;
+    if (!QDir().mkpath(QFileInfo(newName).absolutePath()) || !old.copy(newName)) {
+        const QString reason = old.error() == QFileDevice::NoError
+                                   ? QStringLiteral("не удалось создать папку")
+                                   : FileErrorText(old, errno);
+        *message = QStringLiteral("Файл настроек %1 не удалось перенести в %2 (%3); настройки читаются из "
+                                  "прежнего места.")
+                       .arg(from, to, reason);
+        return oldName;
+    }
+    if (QFile::remove(oldName))
+        *message = QStringLiteral("Настройки перенесены в папку пользователя: %1 теперь хранится как %2.")
+                       .arg(from, to);
+    else
+        *message = QStringLiteral("Настройки скопированы в папку пользователя: %2. Прежний файл %1 удалить "
+                                  "не удалось; программа его больше не читает.")
+                       .arg(from, to);
+    return newName;
 }
 
 QRect TDSettingsFile::MainFormGeometry(const TDSettings& s, const QSize& screen, const QSize& current) {

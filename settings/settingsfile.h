@@ -41,9 +41,15 @@ public:
     // file when it cannot be written.
     void Write(const TDSettings& settings, bool fileMode) const;
 
-    // Where the settings of a program live: beside the executable with the extension ".ini" when that
-    // folder is writable, else in the user's configuration folder.
+    // Where the settings of a program live: its name with the extension ".ini" in the user's
+    // configuration folder (~/.config/tarv/tarv.ini).
     static QString DefaultFileName(const QString& executablePath);
+    // Where earlier versions kept them: beside the executable, named like it with ".ini".
+    static QString OldFileName(const QString& executablePath);
+    // Moves the settings an earlier version kept in oldName to newName, once: only when newName does
+    // not exist yet and oldName does. Returns the file to use: newName, or oldName when it could not be
+    // copied (it is still read then). message says what was done (empty when there was nothing to do).
+    static QString MoveOldFile(const QString& oldName, const QString& newName, QString* message);
 
     // The main window's bounds from the stored values: 484 x 444 when the width or height was not
     // stored; centred on the screen (by the window's current size) when the left or top was not.

@@ -1,7 +1,8 @@
 #include "ui/optionsform.h"
 
+#include "core/appfolders.h"
+
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -148,9 +149,12 @@ TOptionsForm::TOptionsForm(TDOleServer oleServer, QWidget* parent) : QDialog(par
         const QStringList filters = {QStringLiteral("файлы словарей (*.txt)"),
                                      QStringLiteral("все файлы (*)")};
         QString selected = filters.first();
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Добавить словарь"), QCoreApplication::applicationDirPath(),
-            filters.join(QStringLiteral(";;")), &selected, QFileDialog::DontUseNativeDialog);
+        // User dictionaries are kept with the settings, in the user's configuration folder.
+        const QString folder = QDir(TDAppFolders::ConfigFolder()).filePath(QStringLiteral("Словари"));
+        QDir().mkpath(folder);
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Добавить словарь"), folder,
+                                            filters.join(QStringLiteral(";;")), &selected,
+                                            QFileDialog::DontUseNativeDialog);
     };
     resize(420, 360);
 }

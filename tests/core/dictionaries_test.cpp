@@ -237,4 +237,16 @@ TEST(LoadDictionaries, FolderRule) {
         EXPECT_EQ(set.Duals.UniqueDualEWords().Count(), 0);
         EXPECT_EQ(set.Morphology.YoWords().Count(), 0);
     }
+    {
+        // An installed copy: the programs in usr/bin, the dictionaries in usr/share/tarv/Словари; the
+        // subfolder beside the programs still comes first (a build tree).
+        TestFolder dir;
+        WriteStandardFiles(dir, QStringLiteral("usr/share/tarv/Словари"), QString());
+        QDir().mkpath(dir.Path(QStringLiteral("usr/bin")));
+        const QString installed = QDir(dir.Dir()).absoluteFilePath(QStringLiteral("usr/share/tarv/Словари"));
+        EXPECT_EQ(DictionaryFolder(dir.Path(QStringLiteral("usr/bin"))), installed);
+        WriteStandardFiles(dir, QStringLiteral("usr/bin/Словари"), QString());
+        EXPECT_EQ(DictionaryFolder(dir.Path(QStringLiteral("usr/bin"))),
+                  dir.Path(QStringLiteral("usr/bin/Словари")));
+    }
 }

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/scopedenv.h"
+
+#include <QFileInfo>
+
+#include <unistd.h>
+
 TEST(SettingsFile, FirstStartDefaults) {
     TestFolder dir;
     const TDSettings s = TDSettingsFile(dir.Path(QStringLiteral("tarv.ini"))).Read(true);
@@ -115,4 +121,64 @@ TEST(SettingsFile, UnwritableFileIsAClearError) {
     } catch (const TDError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("tarv.ini"))) << e.what();
     }
+}
+
+TEST(SettingsFile, LivesInTheUserConfigFolderAndAnOldFileBesideTheProgramIsMovedThereOnce) {
+    TestFolder dir;
+    const ScopedEnv config("XDG_CONFIG_HOME", dir.Path(QStringLiteral("config")));
+    const QString exe = dir.Path(QStringLiteral("bin/tarv"));
+    const QString settings = TDSettingsFile::DefaultFileName(exe);
+    EXPECT_EQ(settings, dir.Path(QStringLiteral("config/tarv/tarv.ini")));
+    const QString old = TDSettingsFile::OldFileName(exe);
+    EXPECT_EQ(old, dir.Path(QStringLiteral("bin/tarv.ini")));
+
+    // Nothing beside the program: nothing to do.
+    QString message = QStringLiteral("stale");
+    EXPECT_EQ(TDSettingsFile::MoveOldFile(old, settings, &message), settings);
+    EXPECT_TRUE(message.isEmpty());
+
+    const QByteArray kept = "[MRU]\nLastOpenedWTRFolder=/home/user/списки\n";
+    dir.WriteBytes(QStringLiteral("bin/tarv.ini"), kept);
+    EXPECT_EQ(TDSettingsFile::MoveOldFile(old, settings, &message), settings);
+    EXPECT_TRUE(message.contains(QStringLiteral("перенесены"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(settings)) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(TDSettingsFile(settings).Read(true).LastOpenedWTRFolder, QStringLiteral("/home/user/списки"));
+
+    // A file beside the program again (another copy ran there): the one in the config folder wins and
+    // the other is left alone.
+    dir.WriteBytes(QStringLiteral("bin/tarv.ini"), "[MRU]\nLastOpenedWTRFolder=/other\n");
+    EXPECT_EQ(TDSettingsFile::MoveOldFile(old, settings, &message), settings);
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_EQ(TDSettingsFile(settings).Read(true).LastOpenedWTRFolder, QStringLiteral("/home/user/списки"));
+}
+
+TEST(SettingsFile, AnOldFileThatCannotBeMovedIsStillRead) {
+    TestFolder dir;
+    const QString old = dir.WriteBytes(QStringLiteral("bin/tarv.ini"), "[Main]\nDoSearchAfterOpen=1\n");
+    // The configuration folder cannot be made: a file stands where it would be.
+    dir.WriteBytes(QStringLiteral("config"), "not a folder");
+    QString message;
+    EXPECT_EQ(TDSettingsFile::MoveOldFile(old, dir.Path(QStringLiteral("config/tarv/tarv.ini")), &message),
+              old);
+    EXPECT_TRUE(message.contains(QStringLiteral("не удалось перенести"))) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_TRUE(TDSettingsFile(old).Read(true).DoSearchAfterOpen);
+}
+
+TEST(SettingsFile, AnOldFileInAFolderThatCannotBeChangedIsCopied) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may remove files from a read-only folder";
+    TestFolder dir;
+    const QString old = dir.WriteBytes(QStringLiteral("bin/tarv.ini"), "[Main]\nDoSearchAfterOpen=1\n");
+    QFile::setPermissions(dir.Path(QStringLiteral("bin")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString settings = dir.Path(QStringLiteral("config/tarv/tarv.ini"));
+    QString message;
+    EXPECT_EQ(TDSettingsFile::MoveOldFile(old, settings, &message), settings);
+    QFile::setPermissions(dir.Path(QStringLiteral("bin")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(message.contains(QStringLiteral("удалить не удалось"))) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_TRUE(TDSettingsFile(settings).Read(true).DoSearchAfterOpen);
 }

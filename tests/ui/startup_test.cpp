@@ -248,6 +248,22 @@ TEST(StartUp, AFileOfAnotherModeTellsWhichModeReadsIt) {
     }
 }
 
+TEST(StartUp, SettingsThatAnEarlierVersionKeptBesideTheProgramAreMovedAndSaidSo) {
+    Startup app;
+    const QString old =
+        app.Dir().WriteBytes(QStringLiteral("bin/tarv.ini"), "[SeachOptions]\nSearchWordsWithYo=0\n");
+    app.Env().OldSettingsFile = old;
+    app.Env().SettingsFileName = app.Dir().Path(QStringLiteral("config/tarv/tarv.ini"));
+    ASSERT_TRUE(app.Start(kChooseFiles));
+    // The window reads what the old file kept, and says where it went.
+    EXPECT_FALSE(app.Window()->GetSearchWordsWithYo());
+    EXPECT_TRUE(app.Window()->LastMessage().contains(QStringLiteral("перенесены")))
+        << app.Window()->LastMessage().toStdString();
+    EXPECT_TRUE(app.Window()->LastMessage().contains(app.Env().SettingsFileName));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(app.Env().SettingsFileName));
+}
+
 TEST(StartUp, WithoutADocumentTheRunSaysHowToOpenOne) {
     const QList<QPair<QList<QKeyCombination>, QString>> cases = {
         {kChooseFiles, QStringLiteral("FB2")},
