@@ -79,10 +79,10 @@ void TDAnalysisCommand::Finished(const TDRunResult& result) {
     // A stopped run says so, with how far it got: the list holds only what was found before the stop.
     if (result.Stopped)
         fLastRunMessage = QStringLiteral("Анализ остановлен: пройдено %1% документа, найдено вхождений: %2. "
-                                         "Список неполон; полный список даст новый анализ.\r")
+                                         "Список неполон; полный список даст новый анализ.")
                               .arg(fSteps > 0 ? qBound(0, fLastStep * 100 / fSteps, 99) : 0)
-                              .arg(c.Session->Entries().Count()) +
-                          fLastRunMessage;
+                              .arg(c.Session->Entries().Count())
+                              .prepend(fLastRunMessage + QLatin1Char('\r'));
     c.Status->SetPartial(result.Stopped);
     fLastRunMessage.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     c.Panel->ShowRunEnd();

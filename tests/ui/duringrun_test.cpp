@@ -281,7 +281,7 @@ TEST(DuringRun, AStoppedRunSaysSoAndTheListStaysMarkedPartial) {
     ASSERT_NE(partial, nullptr);
     EXPECT_FALSE(partial->isVisible());
     DuringRun(w, doc, escape);
-    EXPECT_TRUE(w->LastRunMessage().startsWith(QStringLiteral("Анализ остановлен: пройдено ")))
+    EXPECT_TRUE(w->LastRunMessage().contains(QStringLiteral("\nАнализ остановлен: пройдено ")))
         << w->LastRunMessage().toStdString();
     EXPECT_TRUE(w->LastRunMessage().contains(QStringLiteral("Список неполон")));
     EXPECT_TRUE(partial->isVisible());
