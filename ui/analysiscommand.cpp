@@ -19,6 +19,7 @@ TDAnalysisCommand::TDAnalysisCommand(Context context, QObject* parent) : QObject
                 Progress(step, added, elapsedMs, page);
             });
     connect(c.Session, &TDReviewSession::RunStepCount, c.Panel, &TDControlPanel::SetStepCount);
+    connect(c.Session, &TDReviewSession::RunStepCount, this, [this](int steps) { fSteps = steps; });
     connect(c.Session, &TDReviewSession::RunDocumentCounts, c.Panel, &TDControlPanel::ShowDocumentCounts);
 }
 
@@ -52,10 +53,13 @@ void TDAnalysisCommand::Started(int steps) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     c.Status->SetInfo(QStringLiteral("нажмите Esc для отмены"));
     c.Panel->ShowRunStart(steps);
+    fSteps = steps;
+    fLastStep = 0;
     QCoreApplication::processEvents();
 }
 
 void TDAnalysisCommand::Progress(int step, int added, qint64 elapsedMs, int page) {
+    fLastStep = step;
     c.Panel->ShowRunProgress(step, added, c.Session->Entries().Count(), elapsedMs, page);
 }
 
@@ -72,6 +76,14 @@ void TDAnalysisCommand::Finished(const TDRunResult& result) {
                              .rightJustified(5));
     fLastRunMessage =
         QStringLiteral("Затрачено ") + QLocale().toString(seconds, 'g', 15) + QStringLiteral(" сек.") + speed;
+    // A stopped run says so, with how far it got: the list holds only what was found before the stop.
+    if (result.Stopped)
+        fLastRunMessage = QStringLiteral("Анализ остановлен: пройдено %1% документа, найдено вхождений: %2. "
+                                         "Список неполон; полный список даст новый анализ.")
+                              .arg(fSteps > 0 ? qBound(0, fLastStep * 100 / fSteps, 99) : 0)
+                              .arg(c.Session->Entries().Count())
+                              .prepend(fLastRunMessage + QLatin1Char('\r'));
+    c.Status->SetPartial(result.Stopped);
     fLastRunMessage.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     c.Panel->ShowRunEnd();
     c.Messages->Show(QMessageBox::Information, fLastRunMessage, QMessageBox::Ok);

@@ -45,4 +45,6 @@ private:
 
     Context c;
     QString fLastRunMessage;
+    int fSteps = 0;    // the steps of the run in progress
+    int fLastStep = 0; // the last step it reported
 };

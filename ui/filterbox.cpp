@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -51,8 +53,23 @@ TDFilterBox::TDFilterBox(QAction* filterClear, QWidget* parent)
     chk_FilterUnChecked = box(QStringLiteral("не обработанные"), "chk_FilterUnChecked", 2048);
     chk_FilterUnSeen = box(QStringLiteral("отмеченные «нет»"), "chk_FilterUnSeen", 1024);
     fRatingChecks = {chk_FilterR2, chk_FilterR1, chk_FilterR1no, chk_FilterR0, chk_FilterR2no};
-    for (QCheckBox* b : fRatingChecks)
+    for (QCheckBox* b : fRatingChecks) {
         b->installEventFilter(this);
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        b->setToolTip(QStringLiteral("Alt+щелчок, Shift+Пробел или контекстное меню: только эта оценка"));
+        connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint& pos) {
+            QMenu menu(b);
+            QAction* only = menu.addAction(QStringLiteral("Только эта оценка\tShift+Пробел"));
+            only->setObjectName(QStringLiteral("mni_OnlyThisRating"));
+            QAction* all = menu.addAction(QStringLiteral("Все оценки"));
+            all->setObjectName(QStringLiteral("mni_AllRatings"));
+            const QAction* chosen = MenuAnswerHook ? MenuAnswerHook(&menu) : menu.exec(b->mapToGlobal(pos));
+            if (chosen == only)
+                IsolateRating(b);
+            else if (chosen == all)
+                ShowAllRatings();
+        });
+    }
 
     auto* custom = new QHBoxLayout;
     edt_FilterCustom = new QLineEdit(this);
@@ -136,6 +153,14 @@ void TDFilterBox::BoxClicked(QCheckBox* box) {
 
 bool TDFilterBox::eventFilter(QObject* watched, QEvent* event) {
     if (auto* box = qobject_cast<QCheckBox*>(watched); box && fRatingChecks.contains(box)) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+            IsolateRating(box);
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier)
+            return true;
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* me = static_cast<QMouseEvent*>(event);
             RatingPressed(box, me->modifiers(), me->buttons());
@@ -175,4 +200,36 @@ void TDFilterBox::RatingReleased(QCheckBox* box) {
         BoxClicked(box);
     }
     fAltPressed = false;
+}
+
+void TDFilterBox::IsolateRating(QCheckBox* box) {
+    int others = 0;
+    for (QCheckBox* b : fRatingChecks) {
+        if (b != box && b->isChecked())
+            ++others;
+    }
+    // Alone already: all five again; else only this one.
+    const bool alone = others == 0 && box->isChecked();
+    fAltPressed = true; // the boxes' flips apply once, at the end
+    for (QCheckBox* b : fRatingChecks) {
+        const bool want = alone || b == box;
+        if (b->isChecked() != want) {
+            b->setChecked(want);
+            BoxClicked(b);
+        }
+    }
+    fAltPressed = false;
+    Q_EMIT FilterApplyRequested();
+}
+
+void TDFilterBox::ShowAllRatings() {
+    fAltPressed = true;
+    for (QCheckBox* b : fRatingChecks) {
+        if (!b->isChecked()) {
+            b->setChecked(true);
+            BoxClicked(b);
+        }
+    }
+    fAltPressed = false;
+    Q_EMIT FilterApplyRequested();
 }

@@ -5,9 +5,12 @@
 #include <QGroupBox>
 #include <QList>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class TDButton;
 
@@ -30,6 +33,15 @@ public:
     void Reset();
     // A click on a box: its bit flips; the filter applies unless an Alt-click is in progress.
     void BoxClicked(QCheckBox* box);
+    // Shows only the rating of box (one of the five rating boxes), or all five again when it is already
+    // the only one, and applies the filter: what Alt+click does, also from the box's context menu
+    // ("только эта оценка") and from the keyboard (Shift+Space on the box), since desktops often take
+    // Alt+click to move windows.
+    void IsolateRating(QCheckBox* box);
+    // Ticks the five rating boxes again and applies the filter ("Все оценки").
+    void ShowAllRatings();
+    // Tests answer the rating boxes' context menu instead of the user (the action chosen, or null).
+    std::function<QAction*(QMenu*)> MenuAnswerHook;
     // The box's controls in tab order.
     QList<QWidget*> TabChain() const;
 

@@ -434,8 +434,10 @@ void TMainForm::OnListReset() {
     fRegExInfo->Clear();
     const bool any = fSession->Words2Replace().Count() > 0;
     fPanel->ShowListGroups(any);
-    if (!any)
+    if (!any) {
         fPanel->ClearRunInfo();
+        fStatus->SetPartial(false);
+    }
     fList->Refresh(false);
     UpdateReplaceAction();
 }

@@ -40,6 +40,12 @@ TDMainStatusBar::TDMainStatusBar(QWidget* parent) : QStatusBar(parent) {
                                           " padding: 0 4px; font-weight: bold; }"));
     img_FB2->hide();
     lbl_Encoding = label(QStringLiteral("lbl_Encoding"), QStringLiteral("кодировка документа"));
+    lbl_Partial = label(QStringLiteral("lbl_Partial"),
+                        QStringLiteral("анализ был остановлен: в списке не все вхождения документа; "
+                                       "полный список даст новый анализ"));
+    lbl_Partial->setText(QStringLiteral("список неполон"));
+    lbl_Partial->hide();
+    addPermanentWidget(lbl_Partial);
     addPermanentWidget(img_FB2);
     addPermanentWidget(lbl_Encoding);
 }
@@ -83,4 +89,8 @@ void TDMainStatusBar::ShowDocumentType(TDFileType type, TDFileEncoding encoding)
 void TDMainStatusBar::ShowPages(int current, int total) {
     lbl_PageCurrent->setText(current > 0 ? QString::number(current) : QString());
     lbl_PagesTotal->setText(total > 0 ? QString::number(total) : QString());
+}
+
+void TDMainStatusBar::SetPartial(bool partial) {
+    lbl_Partial->setVisible(partial);
 }

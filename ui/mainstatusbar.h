@@ -24,6 +24,8 @@ public:
     void ShowPages(int current, int total);
     // The line of information.
     void SetInfo(const QString& text);
+    // Marks the list as partial (a stopped run: "список неполон") or whole again.
+    void SetPartial(bool partial);
     // The FB2 mark and the encoding of a file-mode document (blank when the type has none).
     void ShowDocumentType(TDFileType type, TDFileEncoding encoding);
 
@@ -36,4 +38,5 @@ public:
     QLabel* lbl_StatusInfo = nullptr;
     QLabel* lbl_Encoding = nullptr;
     QLabel* img_FB2 = nullptr;
+    QLabel* lbl_Partial = nullptr;
 };

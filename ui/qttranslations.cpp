@@ -9,7 +9,8 @@ namespace {
 
 const char* const kTranslatorName = "tarv_qt_translation";
 
-// The texts of Qt's dialogs that the shipped Russian translation lacks.
+// The texts of Qt's dialogs that the shipped Russian translation lacks, and the names of keys that menus
+// show beside their commands (in English even there): asked before that translation.
 class TDMissingQtTexts : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -22,6 +23,11 @@ public:
             {"QAbstractFileIconProvider|Folder", QStringLiteral("Папка")},
             {"QAbstractFileIconProvider|Drive", QStringLiteral("Диск")},
             {"QAbstractFileIconProvider|Shortcut", QStringLiteral("Ярлык")},
+            {"QShortcut|Return", QStringLiteral("Ввод")},
+            {"QShortcut|Enter", QStringLiteral("Ввод")},
+            {"QShortcut|Ins", QStringLiteral("Insert")},
+            {"QShortcut|Del", QStringLiteral("Delete")},
+            {"QShortcut|Esc", QStringLiteral("Esc")},
         };
         return texts.value(QByteArray(context) + '|' + sourceText);
     }
@@ -33,16 +39,16 @@ public:
 
 bool InstallQtTranslations(QCoreApplication* app, const QString& folder) {
     const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto* qt = new QTranslator(app);
+    qt->setObjectName(QString::fromLatin1(kTranslatorName));
+    const bool found = qt->load(QStringLiteral("qtbase_ru"), where) && app->installTranslator(qt);
+    if (!found)
+        delete qt;
+    // Installed last, it is asked first; what it lacks goes on to Qt's own translation.
     auto* missing = new TDMissingQtTexts(app);
     missing->setObjectName(QString::fromLatin1(kTranslatorName));
     app->installTranslator(missing);
-    auto* qt = new QTranslator(app);
-    qt->setObjectName(QString::fromLatin1(kTranslatorName));
-    if (!qt->load(QStringLiteral("qtbase_ru"), where) || !app->installTranslator(qt)) {
-        delete qt;
-        return false;
-    }
-    return true;
+    return found;
 }
 
 void RemoveQtTranslations(QCoreApplication* app) {

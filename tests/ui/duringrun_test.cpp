@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -263,4 +264,35 @@ TEST(DuringReplacement, CommandsWaitForItOrAreRefused) {
             EXPECT_EQ(w->DocumentChanged(), written > 0);
         }
     }
+}
+
+// Esc during a run: the message says the run was stopped and how far it got, and the status bar says the
+// list is partial until a run goes through; emptying the list takes the mark away too.
+TEST(DuringRun, AStoppedRunSaysSoAndTheListStaysMarkedPartial) {
+    TestFolder dir;
+    const QString doc = dir.WriteUtf8(QStringLiteral("big.txt"), BigText());
+    Window w(dir);
+    w->show();
+    auto escape = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.form.get(), Qt::Key_Escape);
+    };
+    auto* partial = w.Find<QLabel>("lbl_Partial");
+    ASSERT_NE(partial, nullptr);
+    EXPECT_FALSE(partial->isVisible());
+    DuringRun(w, doc, escape);
+    EXPECT_TRUE(w->LastRunMessage().contains(QStringLiteral("\nАнализ остановлен: пройдено ")))
+        << w->LastRunMessage().toStdString();
+    EXPECT_TRUE(w->LastRunMessage().contains(QStringLiteral("Список неполон")));
+    EXPECT_TRUE(partial->isVisible());
+    // Other commands leave the mark; a run that goes through takes it away.
+    w->SortWords(1);
+    EXPECT_TRUE(partial->isVisible());
+    w->act_ListClearExecute(false);
+    EXPECT_FALSE(partial->isVisible());
+    DuringRun(w, doc, escape);
+    EXPECT_TRUE(partial->isVisible());
+    w->act_FindAllExecute();
+    EXPECT_FALSE(w->LastRunMessage().contains(QStringLiteral("остановлен")));
+    EXPECT_FALSE(partial->isVisible());
 }

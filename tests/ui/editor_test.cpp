@@ -120,6 +120,19 @@ TEST(EditorRussian, QtTranslationsAreInstalled) {
     RemoveQtTranslations(qApp);
 }
 
+// The popup menu of the list shows its keys beside its commands: in Russian, not Qt's English "Return".
+TEST(EditorRussian, KeyNamesInMenusAreRussian) {
+    InstallQtTranslations(qApp);
+    EXPECT_EQ(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText), QStringLiteral("Ввод"));
+    EXPECT_EQ(QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText), QStringLiteral("Ввод"));
+    EXPECT_EQ(QKeySequence(Qt::Key_Insert).toString(QKeySequence::NativeText), QStringLiteral("Insert"));
+    EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QStringLiteral("Delete"));
+    // Other texts still come from Qt's own translation.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    RemoveQtTranslations(qApp);
+    EXPECT_EQ(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText), QStringLiteral("Return"));
+}
+
 // Closing the window with decisions that no list holds asks: save the list (and close only when it was
 // written), drop them, or stay.
 TEST(EditorNothingLost, CloseAsksAboutUnsavedDecisions) {

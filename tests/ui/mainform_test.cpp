@@ -5,6 +5,7 @@
 #include "tests/ui/windowtesting.h"
 #include "ui/candidatelistmodel.h"
 #include "ui/candidatetreeview.h"
+#include "ui/filterbox.h"
 #include "ui/mainform.h"
 #include "ui/regexinfoform.h"
 #include "ui/welcomeform.h"
@@ -524,4 +525,46 @@ TEST(MainForm, ReplaceWritesTheTickedVisibleOccurrences) {
     EXPECT_EQ(w->CommonFile(), QStringList({"Он пришёл, и все.", "Еще раз."})); // «все» is undecided
     w->act_ListClearExecute(false);
     EXPECT_FALSE(replace->isEnabled());
+}
+
+// Where a desktop takes Alt+click to move windows, a rating is isolated from the keyboard (Shift+Space on
+// its box) or from the box's context menu; the same again, or "Все оценки", brings all five back.
+TEST(MainFormFilter, ARatingIsIsolatedFromTheKeyboardAndTheContextMenu) {
+    TestFolder dir;
+    Window w(dir);
+    w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), kText + QStringLiteral(" Небо.")));
+    w->act_FindAllExecute();
+    w.form->show();
+    QAbstractItemModel* model = w.Find<TDCandidateTreeView>("vst_Main")->model();
+    auto* r0 = w.Find<QCheckBox>("chk_FilterR0");
+    const char* const ratings[] = {"chk_FilterR2", "chk_FilterR1", "chk_FilterR0", "chk_FilterR1no",
+                                   "chk_FilterR2no"};
+    auto expectOnly = [&](QCheckBox* only) {
+        for (const char* name : ratings)
+            EXPECT_EQ(w.Find<QCheckBox>(name)->isChecked(),
+                      only == nullptr || w.Find<QCheckBox>(name) == only)
+                << name;
+    };
+
+    r0->setFocus();
+    QTest::keyClick(r0, Qt::Key_Space, Qt::ShiftModifier);
+    expectOnly(r0);
+    EXPECT_EQ(VisibleOccurrences(model), 4); // the two «все» rated 0, and the unambiguous words
+    QTest::keyClick(r0, Qt::Key_Space, Qt::ShiftModifier);
+    expectOnly(nullptr);
+    EXPECT_EQ(VisibleOccurrences(model), 6);
+
+    auto* filter = w.form->findChild<TDFilterBox*>();
+    ASSERT_NE(filter, nullptr);
+    QString chosen = QStringLiteral("mni_OnlyThisRating");
+    filter->MenuAnswerHook = [&](QMenu* menu) {
+        return menu->findChild<QAction*>(chosen);
+    };
+    Q_EMIT r0->customContextMenuRequested(QPoint(5, 5));
+    expectOnly(r0);
+    EXPECT_EQ(VisibleOccurrences(model), 4);
+    chosen = QStringLiteral("mni_AllRatings");
+    Q_EMIT r0->customContextMenuRequested(QPoint(5, 5));
+    expectOnly(nullptr);
+    EXPECT_EQ(VisibleOccurrences(model), 6);
 }
