@@ -219,6 +219,7 @@ int TDHostAdapter::Run(TDWords2Replace& words, TDWords2Replace* groups, TDContex
                 entries.Add(entry);
                 entry->SetTextEPure(result.TextEPure);
                 entry->SetTextYoPure(result.TextYoPure);
+                entry->SetAgreement(result.Agreement);
                 if (result.RulesConsulted) {
                     entry->SetRegExN(result.RegExN);
                     entry->SetRuleN(result.RuleN);

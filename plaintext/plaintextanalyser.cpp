@@ -259,6 +259,7 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
         entries.Add(entry);
         entry->SetTextEPure(result.TextEPure);
         entry->SetTextYoPure(result.TextYoPure);
+        entry->SetAgreement(result.Agreement);
         if (result.RulesConsulted) {
             entry->SetRegExN(result.RegExN);
             entry->SetRuleN(result.RuleN);

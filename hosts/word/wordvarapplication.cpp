@@ -292,6 +292,7 @@ void TDWordVarApplication::AddOccurrence(Run& run, const TDClassification& resul
     run.Entries.Add(entry);
     entry->SetTextEPure(result.TextEPure);
     entry->SetTextYoPure(result.TextYoPure);
+    entry->SetAgreement(result.Agreement);
     if (result.RulesConsulted) {
         entry->SetRegExN(result.RegExN);
         entry->SetRuleN(result.RuleN);
