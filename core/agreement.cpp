@@ -238,8 +238,50 @@ bool AdjectiveAgrees(F a, F n) {
     return true;
 }
 
+// Whether a noun reading n can be the subject of a verb reading v: the nominative, the verb's number
+// and, in the singular past, its gender.
+bool SubjectAgrees(F n, F v) {
+    if (n.GetCase() != F::Nomn || n.GetNumber() != v.GetNumber())
+        return false;
+    if (v.GetTense() == F::Past && v.GetNumber() == F::Sing && n.GetGender() != F::NoGender)
+        return n.GetGender() == v.GetGender();
+    return v.GetTense() == F::Past || v.GetPerson() == F::Third;
+}
+
+// The reading of a noun that is the subject of the verb behind it («сёстры пришли»), where nothing
+// before the word makes it an attribute («подруги сестры пришли»).
+TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
+                                      const TDMorphParses& eParses, const TDMorphParses& yoParses,
+                                      QStringView before, QStringView after) {
+    TDAgreement::Decision d;
+    const Neighbour prev = PreviousWord(before);
+    if (!prev.Word.isEmpty()) {
+        const TDMorphParses prevParses = Parses(morph, prev.Word, true);
+        if (prevParses.isEmpty() || Any(prevParses, [](F f) {
+                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Numr, F::Prep, F::Verb, F::Infn});
+            }))
+            return d;
+    }
+    const Neighbour next = NextWord(after);
+    if (next.Word.isEmpty())
+        return d;
+    const TDMorphParses nextParses = Parses(morph, next.Word, true);
+    if (!All(nextParses, [](F f) { return Is(f, {F::Verb}); }))
+        return d;
+    auto fits = [&nextParses](F f) {
+        return Is(f, {F::Noun}) && Any(nextParses, [f](F v) { return SubjectAgrees(f, v); });
+    };
+    const bool eFits = Any(eParses, fits);
+    const bool yoFits = Any(yoParses, fits);
+    if (eFits == yoFits)
+        return d;
+    d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
+    d.Note = Note(yoFits ? wordYo : wordE, next.Word);
+    return d;
+}
+
 TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
-                                  QStringView before) {
+                                  QStringView before, QStringView after) {
     TDAgreement::Decision d;
     const TDMorphParses eParses = Parses(morph, wordE, false);
     const TDMorphParses yoParses = Parses(morph, wordYo, false);
@@ -247,7 +289,7 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
         return d;
     const Neighbour prev = PreviousWord(before);
     if (prev.Word.isEmpty())
-        return d;
+        return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
     const TDMorphParses prevParses = Parses(morph, prev.Word, true);
     if (prevParses.isEmpty())
         return d;
@@ -275,7 +317,7 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
                    });
         };
     } else {
-        return d;
+        return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
     }
     const bool eFits = Any(eParses, fits);
     const bool yoFits = Any(yoParses, fits);
@@ -292,5 +334,5 @@ TDAgreement::Decision TDAgreement::Decide(const TDMorphImage& morph, QStringView
                                           QStringView before, QStringView after) {
     if (wordE.compare(u"все", Qt::CaseInsensitive) == 0)
         return DecideVse(morph, wordE, wordYo, before, after);
-    return DecideOther(morph, wordE, wordYo, before);
+    return DecideOther(morph, wordE, wordYo, before, after);
 }

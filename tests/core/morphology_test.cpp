@@ -60,6 +60,9 @@ TinyMorphology Dictionary() {
         {u"нёбе", u"NOUN,inan,neut sing,loct"},
         {u"ещё", u"ADVB"},
         {u"и", u"CONJ"},
+        {u"сестры", u"NOUN,anim,femn sing,gent"},
+        {u"сёстры", u"NOUN,anim,femn plur,nomn"},
+        {u"подруги", u"NOUN,anim,femn plur,nomn"},
         {u"в", u"PREP"},
         {u"в", u"NOUN,inan,masc,Fixd,Abbr plur,nomn"},
     };
@@ -201,6 +204,9 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"Мы ", u"узнаем", u"узнаём", u" это", 0, u""}, // both are verbs of the first person plural
         {u"о ", u"небе", u"нёбе", u"", 0, u""},          // both in the locative
         {u"", u"черт", u"чёрт", u"", 0, u""},
+        // ... or as the subject of the verb behind them.
+        {u"", u"Сестры", u"Сёстры", u" пришли.", 1, u"согласование: сёстры — пришли"},
+        {u"Подруги ", u"сестры", u"сёстры", u" пришли.", 0, u""}, // the noun before may own it
     };
     for (const Case& c : cases) {
         const TDAgreement::Decision d = TDAgreement::Decide(
