@@ -280,3 +280,38 @@ TEST(Agreement, AFolderWithoutImageIsReportedOnce) {
     for (const QString& m : messages)
         EXPECT_FALSE(m.contains(QStringLiteral("морфологии"))) << m.toStdString();
 }
+
+// The image the build makes from OpenCorpora's dictionary, where the build had the package.
+TEST(MorphImage, TheBuildsImageKnowsTheLanguage) {
+    const QString path = QDir(QStringLiteral(TARV_DICT_DIR)).filePath(QString::fromUtf8(kMorphImageFileName));
+    TDMorphImage::Status status;
+    QString detail;
+    const auto image = TDMorphImage::Open(path, &status, &detail);
+    if (status == TDMorphImage::Status::Missing)
+        GTEST_SKIP() << "the build had no dictionary package";
+    ASSERT_TRUE(image) << detail.toStdString();
+    TDMorphParses parses;
+    image->Lookup(u"черт", parses, true);
+    bool genitivePlural = false;
+    bool yoNominative = false;
+    for (const TDMorphParse& p : parses) {
+        genitivePlural |= !p.Yo && p.Features.GetCase() == F::Gent && p.Features.GetNumber() == F::Plur;
+        yoNominative |= p.Yo && p.Features.GetCase() == F::Nomn && p.Features.GetGender() == F::Masc;
+    }
+    EXPECT_TRUE(genitivePlural);
+    EXPECT_TRUE(yoNominative);
+    const struct {
+        const char16_t* Before;
+        const char16_t* After;
+        int Level;
+    } cases[] = {
+        {u"", u" было тихо.", 1},      {u"", u" дети пришли.", -1}, {u"Он сделал ", u".", 1},
+        {u"", u" больше и больше", 1}, {u"Мы ", u" знаем", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            TDAgreement::Decide(*image, u"все", u"всё", QStringView(c.Before), QStringView(c.After)).Level,
+            c.Level)
+            << QString::fromUtf16(c.After).toStdString();
+    }
+}
