@@ -1,10 +1,12 @@
 // The word dictionaries at start: read from their image against read from the text files, the parts
 // of an image start (the checksum of the text files, opening and checking the image), and lookups in
-// both. Run: build/bin/tarv_bench --benchmark_filter=Dictionar
+// both; the morphological image's opening and lookups. Run:
+// build/bin/tarv_bench --benchmark_filter="Dictionar|Morph"
 
 #include "core/dictionaryimage.h"
 #include "core/dictionaryset.h"
 #include "core/dictionarysources.h"
+#include "core/morphimage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +69,43 @@ void BM_DictionaryImageOpen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 BENCHMARK(BM_DictionaryImageOpen)->Unit(benchmark::kMillisecond);
+
+// Opening the morphological image: header, sections and the checksum of its body.
+void BM_MorphImageOpen(benchmark::State& state) {
+    const QString path = QDir(Folder()).filePath(QString::fromUtf8(kMorphImageFileName));
+    for (auto _ : state) {
+        TDMorphImage::Status status;
+        const auto image = TDMorphImage::Open(path, &status);
+        if (!image)
+            state.SkipWithError("the morphological image cannot be opened");
+        benchmark::DoNotOptimize(image.get());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_MorphImageOpen)->Unit(benchmark::kMillisecond);
+
+// Lookups of the readings of common words, «е» standing for «ё» as well.
+void BM_MorphImageLookups(benchmark::State& state) {
+    const QString path = QDir(Folder()).filePath(QString::fromUtf8(kMorphImageFileName));
+    TDMorphImage::Status status;
+    const auto image = TDMorphImage::Open(path, &status);
+    if (!image) {
+        state.SkipWithError("the morphological image cannot be opened");
+        return;
+    }
+    const QStringList words = QStringLiteral("все было время пришли дети черт о небе сделал мы знаем "
+                                             "подменю загруженные перед затаенное острие")
+                                  .split(QLatin1Char(' '));
+    for (auto _ : state) {
+        for (const QString& w : words) {
+            TDMorphParses parses;
+            image->Lookup(w, parses, true);
+            benchmark::DoNotOptimize(parses.size());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * words.size());
+}
+BENCHMARK(BM_MorphImageLookups);
 
 // Lookups of every morphology form (found) and of each with a letter added (not found), as the
 // analyser looks up words: lower-case keys in the unambiguous and the ambiguous words.

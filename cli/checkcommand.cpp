@@ -87,7 +87,9 @@ int CheckFile(const QString& file, const CheckSettings& settings, const QElapsed
             out += QStringLiteral("%1  %2 → %3  %4  %5  …%6[%7]%8…\n")
                        .arg(where)
                        .arg(e->TextE(), e->TextYo(), QString::number(e->ReplaceLevel()),
-                            e->RuleN() == kRuleNone ? QStringLiteral("-") : QString::number(e->RuleN()),
+                            e->RuleN() != kRuleNone     ? QString::number(e->RuleN())
+                            : !e->Agreement().isEmpty() ? QStringLiteral("согл.")
+                                                        : QStringLiteral("-"),
                             e->BeforeShort(), e->TextE(), e->AfterShort());
             if (out.size() > (1 << 16)) {
                 WriteOut(out.toUtf8());

@@ -151,6 +151,8 @@ void LoadDictionariesFrom(QString folder) {
         [](const QString& message) { PrintErr(QStringLiteral("tarv-cli: ") + message); });
     // A dictionary image that could not be used (stale or damaged) is said once; the run goes on.
     dicts.SetOnImageMessage([](const QString& message) { PrintErr(QStringLiteral("tarv-cli: ") + message); });
+    // So is a missing morphological image: the words are decided without grammatical agreement.
+    dicts.SetOnMorphMessage([](const QString& message) { PrintErr(QStringLiteral("tarv-cli: ") + message); });
     dicts.LoadDictionaries(folder, {}, [](const QString& message) { PrintErr(message); });
 }
 

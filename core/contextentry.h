@@ -67,6 +67,10 @@ public:
     // Numbers of all rules of the set that matched.
     const QList<int>& RuleNs() const { return fRuleNs; }
     void SetRuleNs(const QList<int>& v) { fRuleNs = v; }
+    // Why the grammar of the neighbouring words decided the occurrence, where no rule did
+    // ("согласование: всё — было"); empty otherwise.
+    const QString& Agreement() const { return fAgreement; }
+    void SetAgreement(const QString& v) { fAgreement = v; }
     // Position as the analyser reports it. Plain text sets Line to the 0-based line index.
     int Page() const { return fPage; }
     void SetPage(int v) { fPage = v; }
@@ -108,6 +112,7 @@ private:
     int fRegExN = kRegExNone;
     int fRuleN = kRuleNone;
     QList<int> fRuleNs;
+    QString fAgreement;
     // Wider than the 16 bits of old: a document may have more than 65,535 lines.
     int fPage = 0;
     int fLine = 0;

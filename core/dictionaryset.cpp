@@ -13,6 +13,8 @@ const char* const kAmbiguousFileName = "словарь_неоднозначны�
 const char* const kMorphologyFileName = "словарь_морфология.txt";
 const char* const kRulesFileName = "словарь_уточнения.txt";
 const char* const kImageFileName = "словари.img";
+const char* const kMorphImageFileName = "морфология.img";
+const char* const kMorphLicenceFileName = "LICENSE.opencorpora.txt";
 
 namespace {
 
@@ -109,6 +111,7 @@ void TDDictionarySet::LoadDictionaries(const QString& folder, const TDUserDictio
     };
 
     LoadWordDictionaries(folder, onMissing);
+    LoadMorphImage(folder);
     ContextRegs.LoadFromFile(path(kRulesFileName), false);
 
     for (const TDUserDictionary& user : userDictionaries) {
@@ -136,6 +139,29 @@ void TDDictionarySet::LoadDictionaries(const QString& folder, const TDUserDictio
     fLoaded = true;
 }
 
+void TDDictionarySet::LoadMorphImage(const QString& folder) {
+    const QString path = QDir(folder).filePath(QString::fromUtf8(kMorphImageFileName));
+    TDMorphImage::Status status;
+    QString detail;
+    Morph = TDMorphImage::Open(path, &status, &detail);
+    if (Morph || !fOnMorphMessage)
+        return;
+    const QString name = QDir::toNativeSeparators(path);
+    QString why;
+    switch (status) {
+    case TDMorphImage::Status::Missing:
+        why = QStringLiteral("Образ морфологии %1 не найден").arg(name);
+        break;
+    case TDMorphImage::Status::WrongVersion:
+        why = QStringLiteral("Образ морфологии %1 создан другой версией программы").arg(name);
+        break;
+    default:
+        why = QStringLiteral("Образ морфологии %1 повреждён (%2)").arg(name, detail);
+        break;
+    }
+    fOnMorphMessage(why + QStringLiteral(": слова решаются без согласования."));
+}
+
 QString TDDictionarySet::CachedImagePath(const QString& folder) const {
     const QString cache = fImageCacheFolder.isEmpty() ? TDAppFolders::CacheFolder() : fImageCacheFolder;
     if (cache.isEmpty())
@@ -151,6 +177,7 @@ QString TDDictionarySet::CachedImagePath(const QString& folder) const {
 
 void TDDictionarySet::Clear() {
     fImageFile.clear();
+    Morph.reset();
     Dictionary.Clear();
     Duals.Clear();
     Morphology.Clear();

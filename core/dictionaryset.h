@@ -3,6 +3,7 @@
 #include "core/contextregs.h"
 #include "core/dictionary.h"
 #include "core/dualsdictionary.h"
+#include "core/morphimage.h"
 #include "core/morphologybases.h"
 #include "core/userdictionary.h"
 
@@ -17,6 +18,9 @@ extern const char* const kMorphologyFileName;  // "словарь_морфоло
 extern const char* const kRulesFileName;       // "словарь_уточнения.txt"
 // The file name of the dictionary image beside them (and, with the folder's checksum, in the cache).
 extern const char* const kImageFileName; // "словари.img"
+// The file name of the morphological image beside them, and of its licence.
+extern const char* const kMorphImageFileName;   // "морфология.img"
+extern const char* const kMorphLicenceFileName; // "LICENSE.opencorpora.txt"
 
 // The four dictionaries the classification reads: unambiguous words, ambiguous words, morphology
 // bases and context rules. They are filled once by LoadDictionaries and then only read; from then on
@@ -27,6 +31,9 @@ public:
     TDDualsDictionary Duals;
     TDMorphologyBases Morphology;
     TDContextRegs ContextRegs;
+    // The morphological dictionary that the agreement decisions read; null when the folder has no
+    // sound image (the words are then decided without it).
+    std::shared_ptr<const TDMorphImage> Morph;
 
     // Loads the standard files from folder, then the user dictionaries in list order (unticked ones
     // are skipped when skipUnused is set). The missing unambiguous dictionary is reported through
@@ -48,6 +55,11 @@ public:
     void SetOnImageMessage(std::function<void(const QString& message)> onImageMessage) {
         fOnImageMessage = std::move(onImageMessage);
     }
+    // Receives the text that tells why there is no morphological image (missing or damaged): the
+    // words are then decided without grammatical agreement.
+    void SetOnMorphMessage(std::function<void(const QString& message)> onMorphMessage) {
+        fOnMorphMessage = std::move(onMorphMessage);
+    }
     // The folder for images of dictionary folders that cannot be written; by default the user's
     // cache folder of the program. An empty folder keeps the default.
     void SetImageCacheFolder(const QString& folder) { fImageCacheFolder = folder; }
@@ -57,11 +69,14 @@ public:
     QString CachedImagePath(const QString& folder) const;
 
 private:
+    // Maps the morphological image of folder, or says once why there is none.
+    void LoadMorphImage(const QString& folder);
     // Takes the three word files from an image or reads them as text.
     void LoadWordDictionaries(const QString& folder, const std::function<void(const QString&)>& onMissing);
 
     bool fLoaded = false;
     std::function<void(const QString&)> fOnImageMessage;
+    std::function<void(const QString&)> fOnMorphMessage;
     QString fImageCacheFolder;
     QString fImageFile;
 };

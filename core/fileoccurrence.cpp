@@ -35,6 +35,7 @@ TDContextEntry* FileOccurrence(const TDClassification& result, bool isYoInWord,
     entries.Add(entry);
     entry->SetTextEPure(result.TextEPure);
     entry->SetTextYoPure(result.TextYoPure);
+    entry->SetAgreement(result.Agreement);
     if (result.RulesConsulted) {
         entry->SetRegExN(result.RegExN);
         entry->SetRuleN(result.RuleN);

@@ -1,5 +1,6 @@
 #include "core/yosearchrec.h"
 
+#include "core/agreement.h"
 #include "core/contextentry.h"
 #include "core/contextreg.h"
 #include "core/dictionaryset.h"
@@ -111,6 +112,7 @@ bool ClassifyWord(TDYoSearchRec& rec, const TDDictionarySet& dicts, const TDClas
     out.RegExN = kRegExNone;
     out.RuleN = kRuleNone;
     out.RuleNs.clear();
+    out.Agreement.clear();
 
     // Rate an ambiguous word by its default level and its context rules.
     if (rec.ID1 == -1 && rec.ID2 != -1) {
@@ -153,6 +155,17 @@ bool ClassifyWord(TDYoSearchRec& rec, const TDDictionarySet& dicts, const TDClas
                 out.Before = TDTextSlice(source, base, beforeLen);
                 out.After = TDTextSlice(source, base + beforeLen + textELen, tLen - beforeLen - textELen);
             }
+        }
+    }
+
+    // What the rules left undecided, the grammar of the neighbours may decide; never what a rule did.
+    if (rec.ID1 == -1 && rec.ID2 != -1 && dicts.Morph && out.ReplaceLevel == 0 && out.RuleN == kRuleNone &&
+        !rec.IsYoInWord) {
+        const TDAgreement::Decision d = TDAgreement::Decide(*dicts.Morph, rec.WordEFound, rec.WordYoFound,
+                                                            out.Before.View(), out.After.View());
+        if (d.Level != 0) {
+            out.ReplaceLevel = d.Level;
+            out.Agreement = d.Note;
         }
     }
 

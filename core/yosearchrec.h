@@ -65,6 +65,7 @@ struct TDClassification {
     int RegExN = kRegExNone;
     int RuleN = kRuleNone;
     QList<int> RuleNs;
+    QString Agreement; // why the grammar of the neighbours decided, empty when it did not
 };
 
 // Classifies a prepared word whose context is `before` and `after`. Returns false when the word

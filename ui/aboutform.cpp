@@ -64,10 +64,12 @@ TAboutForm::TAboutForm(const QString& manualFileName, QWidget* parent)
     layout->addSpacing(10);
 
     // Whose word lists the default dictionaries are built from, and on what terms.
-    lbl_Dictionaries = new QLabel(QStringLiteral("Словари построены по спискам слов пакета eyo-kernel "
-                                                 "(© Denis Seleznev) и распространяются на условиях его "
-                                                 "лицензии:"),
-                                  this);
+    lbl_Dictionaries =
+        new QLabel(QStringLiteral("Словари построены по спискам слов пакета eyo-kernel "
+                                  "(© Denis Seleznev), согласование слов — по морфологическому "
+                                  "словарю OpenCorpora (CC BY-SA 3.0) из пакета az; они "
+                                  "распространяются на условиях своих лицензий:"),
+                   this);
     lbl_Dictionaries->setObjectName(QStringLiteral("lbl_Dictionaries"));
     lbl_Dictionaries->setWordWrap(true);
     layout->addWidget(lbl_Dictionaries);
@@ -99,10 +101,13 @@ QString TAboutForm::VersionText() {
 }
 
 QString TAboutForm::DictionaryLicence() {
-    QFile file(QStringLiteral(":/tarv/LICENSE.eyo-kernel.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll()).trimmed();
+    QStringList texts;
+    for (const char* name : {":/tarv/LICENSE.eyo-kernel.txt", ":/tarv/LICENSE.opencorpora.txt"}) {
+        QFile file(QString::fromUtf8(name));
+        if (file.open(QIODevice::ReadOnly))
+            texts.append(QString::fromUtf8(file.readAll()).trimmed());
+    }
+    return texts.join(QStringLiteral("\n\n"));
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {

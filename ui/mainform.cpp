@@ -313,6 +313,7 @@ void TMainForm::LoadDictionaries() {
     TDDictionarySet& dicts = GlobalDictionaries();
     // A dictionary image that could not be used is no reason to stop: the status bar tells it.
     dicts.SetOnImageMessage([this](const QString& message) { fStatus->SetInfo(message); });
+    dicts.SetOnMorphMessage([this](const QString& message) { fStatus->SetInfo(message); });
     try {
         dicts.LoadDictionaries(fEnv.DictionaryFolder, fUserDictionaries,
                                [this](const QString& message) { fMessages->Warn(message); });
@@ -320,6 +321,7 @@ void TMainForm::LoadDictionaries() {
         ShowMessage(QMessageBox::Critical, e.Message(), QMessageBox::Ok);
     }
     dicts.SetOnImageMessage(nullptr);
+    dicts.SetOnMorphMessage(nullptr);
 }
 
 void TMainForm::FillRecentMenu() {

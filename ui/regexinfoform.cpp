@@ -88,12 +88,16 @@ QString Tfrm_RegExInfo::LevelMeaning(int level) {
 
 void Tfrm_RegExInfo::ShowEntry(const TDContextEntry* e, const TDContextRegs& rules) {
     Clear();
-    if (!e || e->RegExN() == -1 || e->RuleN() == 999 || e->ReplaceLevel() == 777 ||
-        e->RegExN() >= rules.Count())
+    if (!e || e->ReplaceLevel() == 777)
         return;
-    const TDContextReg* reg = rules[e->RegExN()];
     QList<Line> lines;
-    for (int n : e->RuleNs()) {
+    // A decision the grammar of the neighbouring words made, where no rule did.
+    if (!e->Agreement().isEmpty())
+        lines.append(
+            Line{QString(), InfoIcons::LevelIndex(e->ReplaceLevel()), e->Agreement(), false, e->Agreement()});
+    const bool ruled = e->RegExN() != -1 && e->RuleN() != 999 && e->RegExN() < rules.Count();
+    const TDContextReg* reg = ruled ? rules[e->RegExN()] : nullptr;
+    for (int n : ruled ? e->RuleNs() : QList<int>()) {
         if (n < 1 || n > reg->WordRegExes().size())
             continue;
         const QString note = reg->Notes().value(n - 1);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,11 @@ TEST(CliBatch, CheckPrintsEachFileAsItsOwnRunUnderItsName) {
     // One summary per file that loaded, the failures named, in the order of the arguments.
     EXPECT_EQ(batch.err.count(QStringLiteral("Найдено вхождений:")), in.Good.size())
         << batch.err.toStdString();
-    const qsizetype missing =
-        LineOf(batch.err, QStringLiteral("tarv-cli: ") + in.Missing + QStringLiteral(": "));
-    const qsizetype damaged =
-        LineOf(batch.err, QStringLiteral("tarv-cli: ") + in.Damaged + QStringLiteral(": "));
+    // A dictionary folder without a morphological image says so first, once for the whole call.
+    QString err = batch.err;
+    err.remove(QRegularExpression(QStringLiteral("^tarv-cli: Образ морфологии[^\n]*\n")));
+    const qsizetype missing = LineOf(err, QStringLiteral("tarv-cli: ") + in.Missing + QStringLiteral(": "));
+    const qsizetype damaged = LineOf(err, QStringLiteral("tarv-cli: ") + in.Damaged + QStringLiteral(": "));
     EXPECT_EQ(missing, 2) << batch.err.toStdString();
     EXPECT_EQ(damaged, 4) << batch.err.toStdString();
 }

@@ -69,6 +69,7 @@ TEST(TAboutFormTest, ShowsNameAndVersion) {
         const QString licence = about.mem_Licence->toPlainText();
         EXPECT_TRUE(licence.startsWith(QStringLiteral("The MIT License"))) << licence.left(80).toStdString();
         EXPECT_TRUE(licence.contains(QStringLiteral("Denis Seleznev")));
+        EXPECT_TRUE(licence.contains(QStringLiteral("OpenCorpora")));
         EXPECT_TRUE(about.lbl_Dictionaries->text().contains(QStringLiteral("eyo-kernel")));
     }
 }

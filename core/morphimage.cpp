@@ -1,0 +1,329 @@
+#include "core/morphimage.h"
+
+#include "core/contenthash.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstddef>
+#include <cstring>
+
+const quint32 TDMorphImage::kVersion = 1;
+
+namespace {
+
+// The file starts with this header; the body follows. Numbers are in the byte order of the machine
+// that wrote it; offsets count bytes from the start of the body.
+struct MorphHeader {
+    char Magic[8];
+    quint32 Version;
+    quint32 ByteOrder;
+    quint32 HeaderSize;
+    quint32 Reserved;
+    quint64 BodySize;
+    quint64 BodyHash;
+    quint32 UnitsOffset; // UnitCount 32-bit units of the automaton
+    quint32 UnitCount;
+    quint32 GuideOffset; // 2 bytes per unit: first child's label, next sibling's label
+    quint32 Reserved2;
+    quint32 ParadigmIndexOffset; // ParadigmCount 32-bit positions in the paradigm data
+    quint32 ParadigmCount;
+    quint32 ParadigmDataOffset; // 16-bit units: each table is its size and its numbers
+    quint32 ParadigmUnits;
+    quint32 TagsOffset; // TagCount 32-bit features
+    quint32 TagCount;
+    quint64 HeaderHash; // the checksum of the header before this field
+};
+static_assert(sizeof(MorphHeader) == 88, "the header has no padding");
+
+constexpr char kMagic[8] = {'T', 'A', 'R', 'V', 'M', 'O', 'R', 'F'};
+constexpr quint32 kByteOrder = 0x01020304;
+
+// The automaton's unit layout.
+constexpr quint32 kHasLeafBit = 1u << 8;
+constexpr quint32 kExtensionBit = 1u << 9;
+constexpr quint32 kIsLeafBit = 1u << 31;
+// The byte that separates a form from the numbers of its readings.
+constexpr uchar kSeparator = 1;
+// Enough for any form: the numbers are four bytes.
+constexpr int kPayloadMax = 8;
+// A word with more «е» than this is looked up without trying «ё» for the rest.
+constexpr int kYoTriesMax = 6;
+
+quint64 HeaderHashOf(const MorphHeader& h) {
+    return TDContentHash::Of(&h, offsetof(MorphHeader, HeaderHash));
+}
+
+quint32 U32At(const uchar* p) {
+    quint32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+quint16 U16At(const uchar* p) {
+    quint16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool Fits(quint64 offset, quint64 count, quint64 itemSize, quint64 bodySize) {
+    return offset <= bodySize && count <= (bodySize - offset) / itemSize;
+}
+
+quint32 OffsetOf(quint32 unit) {
+    return (unit >> 10) << ((unit & kExtensionBit) >> 6);
+}
+
+quint32 LabelOf(quint32 unit) {
+    return unit & (kIsLeafBit | 0xFF);
+}
+
+// The windows-1251 byte of a lower-case letter of a word form; 0 for a character no form holds.
+uchar KeyByte(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0x0430 && u <= 0x044F)
+        return uchar(0xE0 + (u - 0x0430));
+    if (u == 0x0451)
+        return 0xB8;
+    if (u == u'-')
+        return '-';
+    return 0;
+}
+
+template <typename T> quint32 AppendArray(QByteArray& body, const std::vector<T>& values) {
+    while (body.size() % 4 != 0)
+        body.append('\0');
+    const quint32 offset = quint32(body.size());
+    body.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(T)));
+    return offset;
+}
+
+} // namespace
+
+TDMorphImage::~TDMorphImage() = default;
+
+quint32 TDMorphImage::Unit(quint32 index) const {
+    return index < fUnitCount ? U32At(fUnits + 4 * size_t(index)) : 0;
+}
+
+bool TDMorphImage::Follow(quint32& index, uchar label) const {
+    const quint32 next = index ^ OffsetOf(Unit(index)) ^ label;
+    if (next >= fUnitCount || LabelOf(Unit(next)) != label)
+        return false;
+    index = next;
+    return true;
+}
+
+void TDMorphImage::Emit(const uchar* payload, bool yo, TDMorphParses& out) const {
+    const quint32 paradigm = (quint32(payload[0] ^ 1) << 6) + (payload[1] >> 1);
+    const quint32 form = (quint32(payload[2] ^ 1) << 6) + (payload[3] >> 1);
+    if (paradigm >= fParadigmCount)
+        return;
+    const quint32 at = U32At(fParadigmIndex + 4 * size_t(paradigm));
+    if (at >= fParadigmUnits)
+        return;
+    const quint32 size = U16At(fParadigmData + 2 * size_t(at));
+    if (size > fParadigmUnits - at - 1 || form >= size / 3)
+        return;
+    const quint32 tag = U16At(fParadigmData + 2 * size_t(at + 1 + size / 3 + form));
+    if (tag >= fTagCount)
+        return;
+    const TDMorphFeatures features(U32At(fTags + 4 * size_t(tag)));
+    for (const TDMorphParse& p : out) {
+        if (p.Features == features && p.Yo == yo)
+            return; // one reading of a form is enough, whatever table gave it
+    }
+    out.append(TDMorphParse{features, yo});
+}
+
+void TDMorphImage::Collect(quint32 index, uchar* payload, int depth, bool yo, TDMorphParses& out) const {
+    if (Unit(index) & kHasLeafBit) {
+        if (depth >= 4)
+            Emit(payload, yo, out);
+    }
+    if (depth >= kPayloadMax || 2 * size_t(index) + 1 >= 2 * size_t(fUnitCount))
+        return;
+    uchar label = fGuide[2 * size_t(index)];
+    while (label != 0) {
+        quint32 child = index;
+        if (!Follow(child, label))
+            return;
+        payload[depth] = label;
+        Collect(child, payload, depth + 1, yo, out);
+        label = fGuide[2 * size_t(child) + 1];
+    }
+}
+
+void TDMorphImage::Walk(const QByteArray& key, int at, quint32 index, bool yo, bool yoVariants,
+                        TDMorphParses& out) const {
+    for (; at < key.size(); ++at) {
+        const uchar c = uchar(key[at]);
+        if (yoVariants && c == 0xE5) {
+            quint32 other = index;
+            if (Follow(other, 0xB8))
+                Walk(key, at + 1, other, true, yoVariants, out);
+        }
+        if (!Follow(index, c))
+            return;
+    }
+    if (!Follow(index, kSeparator))
+        return;
+    uchar payload[kPayloadMax] = {};
+    Collect(index, payload, 0, yo, out);
+}
+
+void TDMorphImage::Lookup(QStringView word, TDMorphParses& out, bool yoVariants) const {
+    if (fUnitCount == 0 || word.isEmpty() || word.size() > 64)
+        return;
+    QByteArray key(word.size(), Qt::Uninitialized);
+    int yoCount = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const uchar b = KeyByte(word[i].toLower());
+        if (b == 0)
+            return;
+        key[i] = char(b);
+        if (b == 0xE5)
+            ++yoCount;
+    }
+    Walk(key, 0, 0, false, yoVariants && yoCount <= kYoTriesMax, out);
+}
+
+TDMorphImage::Status TDMorphImage::Parse(bool bodyChecked, QString* detail) {
+    auto corrupt = [&](const char* what) {
+        if (detail)
+            *detail = QString::fromUtf8(what);
+        return Status::Corrupt;
+    };
+    if (fSize < qint64(sizeof(MorphHeader)))
+        return corrupt("файл короче заголовка");
+    MorphHeader h;
+    std::memcpy(&h, fData, sizeof h);
+    if (std::memcmp(h.Magic, kMagic, sizeof kMagic) != 0)
+        return corrupt("это не образ морфологии");
+    if (h.Version != kVersion || h.ByteOrder != kByteOrder || h.HeaderSize != sizeof(MorphHeader)) {
+        if (detail)
+            *detail = QStringLiteral("другая версия формата");
+        return Status::WrongVersion;
+    }
+    if (h.HeaderHash != HeaderHashOf(h))
+        return corrupt("заголовок повреждён");
+    const quint64 bodySize = quint64(fSize) - sizeof(MorphHeader);
+    if (h.BodySize != bodySize)
+        return corrupt(h.BodySize > bodySize ? "файл обрезан" : "размер не совпадает с заголовком");
+    const uchar* body = fData + sizeof(MorphHeader);
+    if (!bodyChecked && TDContentHash::Of(body, qsizetype(bodySize)) != h.BodyHash)
+        return corrupt("контрольная сумма не совпадает");
+    if (!Fits(h.UnitsOffset, h.UnitCount, 4, bodySize) || !Fits(h.GuideOffset, h.UnitCount, 2, bodySize) ||
+        !Fits(h.ParadigmIndexOffset, h.ParadigmCount, 4, bodySize) ||
+        !Fits(h.ParadigmDataOffset, h.ParadigmUnits, 2, bodySize) ||
+        !Fits(h.TagsOffset, h.TagCount, 4, bodySize))
+        return corrupt("неверное смещение раздела");
+    fUnits = body + h.UnitsOffset;
+    fUnitCount = h.UnitCount;
+    fGuide = body + h.GuideOffset;
+    fParadigmIndex = body + h.ParadigmIndexOffset;
+    fParadigmCount = h.ParadigmCount;
+    fParadigmData = body + h.ParadigmDataOffset;
+    fParadigmUnits = h.ParadigmUnits;
+    fTags = body + h.TagsOffset;
+    fTagCount = h.TagCount;
+    return Status::Ok;
+}
+
+std::shared_ptr<const TDMorphImage> TDMorphImage::Open(const QString& path, Status* status, QString* detail) {
+    *status = Status::Missing;
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    std::shared_ptr<TDMorphImage> image(new TDMorphImage);
+    image->fFile = std::make_unique<QFile>(path);
+    QFile& file = *image->fFile;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *status = Status::Corrupt;
+        if (detail)
+            *detail = file.errorString();
+        return nullptr;
+    }
+    image->fSize = file.size();
+    if (image->fSize < qint64(sizeof(MorphHeader))) {
+        *status = image->Parse(true, detail);
+        return nullptr;
+    }
+    image->fData = file.map(0, image->fSize);
+    if (!image->fData) {
+        *status = Status::Corrupt;
+        if (detail)
+            *detail = file.errorString();
+        return nullptr;
+    }
+    *status = image->Parse(true, detail);
+    if (*status != Status::Ok)
+        return nullptr;
+    // The body checksum is read through the file, not the mapping, so that pages no lookup needs stay
+    // out of the process's memory.
+    MorphHeader h;
+    std::memcpy(&h, image->fData, sizeof h);
+    TDContentHash hash;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    bool readOk = file.seek(qint64(sizeof(MorphHeader)));
+    while (readOk) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            readOk = false;
+        if (n <= 0)
+            break;
+        hash.Add(buffer.constData(), n);
+    }
+    if (!readOk || hash.Result() != h.BodyHash) {
+        *status = Status::Corrupt;
+        if (detail)
+            *detail = QStringLiteral("контрольная сумма не совпадает");
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<const TDMorphImage> TDMorphImage::FromBytes(const QByteArray& bytes, Status* status,
+                                                            QString* detail) {
+    std::shared_ptr<TDMorphImage> image(new TDMorphImage);
+    image->fBytes = bytes;
+    image->fData = reinterpret_cast<const uchar*>(image->fBytes.constData());
+    image->fSize = image->fBytes.size();
+    *status = image->Parse(false, detail);
+    if (*status != Status::Ok)
+        return nullptr;
+    return image;
+}
+
+QByteArray TDMorphImage::Build(const std::vector<quint32>& units, const std::vector<uchar>& guide,
+                               const std::vector<std::vector<quint16>>& paradigms,
+                               const std::vector<quint32>& tagFeatures) {
+    std::vector<quint32> index;
+    std::vector<quint16> data;
+    for (const std::vector<quint16>& p : paradigms) {
+        index.push_back(quint32(data.size()));
+        data.push_back(quint16(p.size()));
+        data.insert(data.end(), p.begin(), p.end());
+    }
+    std::vector<uchar> fullGuide = guide;
+    fullGuide.resize(units.size() * 2, 0);
+
+    MorphHeader h;
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(h.Magic, kMagic, sizeof kMagic);
+    h.Version = kVersion;
+    h.ByteOrder = kByteOrder;
+    h.HeaderSize = sizeof(MorphHeader);
+    QByteArray body;
+    h.UnitsOffset = AppendArray(body, units);
+    h.UnitCount = quint32(units.size());
+    h.GuideOffset = AppendArray(body, fullGuide);
+    h.ParadigmIndexOffset = AppendArray(body, index);
+    h.ParadigmCount = quint32(index.size());
+    h.ParadigmDataOffset = AppendArray(body, data);
+    h.ParadigmUnits = quint32(data.size());
+    h.TagsOffset = AppendArray(body, tagFeatures);
+    h.TagCount = quint32(tagFeatures.size());
+    h.BodySize = quint64(body.size());
+    h.BodyHash = TDContentHash::Of(body.constData(), body.size());
+    h.HeaderHash = HeaderHashOf(h);
+    return QByteArray(reinterpret_cast<const char*>(&h), sizeof h) + body;
+}

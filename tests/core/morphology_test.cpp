@@ -1,0 +1,317 @@
+#include "core/agreement.h"
+#include "core/dictionaryimage.h"
+#include "core/dictionaryset.h"
+#include "core/morphimage.h"
+#include "core/yosearchrec.h"
+#include "morphtesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using F = TDMorphFeatures;
+
+// A small dictionary with the words the cases below need, tagged as OpenCorpora tags them.
+TinyMorphology Dictionary() {
+    TinyMorphology m;
+    const struct {
+        const char16_t* Form;
+        const char16_t* Tag;
+    } words[] = {
+        {u"все", u"ADJF,Subx,Apro plur,nomn"},
+        {u"все", u"ADJF,Subx,Apro inan,plur,accs"},
+        {u"всё", u"ADJF,Subx,Apro neut,sing,nomn"},
+        {u"всё", u"ADJF,Subx,Apro neut,sing,accs"},
+        {u"всё", u"ADVB"},
+        {u"было", u"VERB,impf,intr neut,sing,past,indc"},
+        {u"было", u"PRCL"},
+        {u"пришли", u"VERB,perf,intr plur,past,indc"},
+        {u"пришли", u"VERB,perf,tran sing,impr,excl"},
+        {u"дети", u"NOUN,anim,GNdr,Pltm plur,nomn"},
+        {u"время", u"NOUN,inan,neut sing,nomn"},
+        {u"время", u"NOUN,inan,neut sing,accs"},
+        {u"больше", u"COMP,Qual"},
+        {u"сделал", u"VERB,perf,tran masc,sing,past,indc"},
+        {u"забудь", u"VERB,perf,tran sing,impr,excl"},
+        {u"знают", u"VERB,impf,tran plur,3per,pres,indc"},
+        {u"мы", u"NPRO,1per plur,nomn"},
+        {u"они", u"NPRO,3per plur,nomn"},
+        {u"знаем", u"VERB,impf,tran plur,1per,pres,indc"},
+        {u"слова", u"NOUN,inan,neut sing,gent"},
+        {u"слова", u"NOUN,inan,neut plur,nomn"},
+        {u"слова", u"NOUN,inan,neut plur,accs"},
+        {u"ясно", u"ADJS,Qual neut,sing"},
+        {u"ясно", u"ADVB"},
+        {u"кончено", u"PRTS,perf,past,pssv neut,sing"},
+        {u"три", u"NUMR nomn"},
+        {u"черт", u"NOUN,inan,femn plur,gent"},
+        {u"чёрт", u"NOUN,anim,masc sing,nomn"},
+        {u"без", u"PREP"},
+        {u"старый", u"ADJF,Qual masc,sing,nomn"},
+        {u"этих", u"ADJF,Apro plur,gent"},
+        {u"узнаем", u"VERB,perf,tran plur,1per,futr,indc"},
+        {u"узнаём", u"VERB,impf,tran plur,1per,pres,indc"},
+        {u"о", u"PREP"},
+        {u"небе", u"NOUN,inan,neut sing,loct"},
+        {u"нёбе", u"NOUN,inan,neut sing,loct"},
+        {u"ещё", u"ADVB"},
+        {u"и", u"CONJ"},
+        {u"сестры", u"NOUN,anim,femn sing,gent"},
+        {u"сёстры", u"NOUN,anim,femn plur,nomn"},
+        {u"подруги", u"NOUN,anim,femn plur,nomn"},
+        {u"в", u"PREP"},
+        {u"в", u"NOUN,inan,masc,Fixd,Abbr plur,nomn"},
+    };
+    for (const auto& w : words)
+        m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
+    return m;
+}
+
+std::shared_ptr<const TDMorphImage> Image() {
+    static const QByteArray bytes = Dictionary().Build();
+    TDMorphImage::Status status;
+    return TDMorphImage::FromBytes(bytes, &status);
+}
+
+} // namespace
+
+TEST(MorphFeatures, FromTag) {
+    const F noun = F::FromTag(u"NOUN,anim,masc sing,gen2");
+    EXPECT_EQ(noun.PartOfSpeech(), F::Noun);
+    EXPECT_EQ(noun.GetNumber(), F::Sing);
+    EXPECT_EQ(noun.GetGender(), F::Masc);
+    EXPECT_EQ(noun.GetCase(), F::Gent);
+    const F verb = F::FromTag(u"VERB,perf,tran plur,3per,futr,indc");
+    EXPECT_EQ(verb.PartOfSpeech(), F::Verb);
+    EXPECT_EQ(verb.GetPerson(), F::Third);
+    EXPECT_EQ(verb.GetTense(), F::Futr);
+    EXPECT_EQ(verb.GetTransitivity(), F::Tran);
+    EXPECT_FALSE(verb.Imperative());
+    EXPECT_TRUE(F::FromTag(u"VERB,perf,tran sing,impr,excl").Imperative());
+    EXPECT_TRUE(F::FromTag(u"ADJF,Apro plur,gent").Pronominal());
+    EXPECT_EQ(F::FromTag(u"ADJS,Qual neut,sing").PartOfSpeech(), F::Adjs);
+    EXPECT_TRUE(F::FromTag(u"NOUN,inan,masc,Fixd,Abbr plur,nomn").Abbreviation());
+    EXPECT_EQ(F::FromTag(u"LATN").Bits(), 0u);
+}
+
+TEST(MorphImage, LookupSpellsFormsAsTheDictionaryDoes) {
+    const auto image = Image();
+    ASSERT_TRUE(image);
+    TDMorphParses parses;
+    image->Lookup(u"Время", parses);
+    ASSERT_EQ(parses.size(), 2);
+    EXPECT_EQ(parses[0].Features.GetGender(), F::Neut);
+    EXPECT_FALSE(parses[0].Yo);
+
+    // «черт» is only the genitive plural; with «ё» tried for «е» it is also «чёрт».
+    parses.clear();
+    image->Lookup(u"черт", parses);
+    ASSERT_EQ(parses.size(), 1);
+    EXPECT_EQ(parses[0].Features.GetCase(), F::Gent);
+    parses.clear();
+    image->Lookup(u"черт", parses, true);
+    ASSERT_EQ(parses.size(), 2);
+    int yo = 0;
+    for (const TDMorphParse& p : parses)
+        yo += p.Yo ? 1 : 0;
+    EXPECT_EQ(yo, 1);
+
+    // Words it does not hold, or cannot spell, have no readings; neither has a prefix of a form.
+    for (const char16_t* w : {u"стол", u"table", u"вре", u"время1", u""}) {
+        parses.clear();
+        image->Lookup(QStringView(w), parses, true);
+        EXPECT_TRUE(parses.isEmpty()) << QString::fromUtf16(w).toStdString();
+    }
+}
+
+TEST(MorphImage, DamagedImagesAreRefused) {
+    const QByteArray good = Dictionary().Build();
+    TDMorphImage::Status status;
+    QString detail;
+    EXPECT_TRUE(TDMorphImage::FromBytes(good, &status, &detail));
+
+    QByteArray flipped = good;
+    flipped[flipped.size() - 3] = char(flipped[flipped.size() - 3] ^ 0x40);
+    EXPECT_FALSE(TDMorphImage::FromBytes(flipped, &status, &detail));
+    EXPECT_EQ(status, TDMorphImage::Status::Corrupt);
+
+    EXPECT_FALSE(TDMorphImage::FromBytes(good.left(good.size() - 8), &status, &detail));
+    EXPECT_EQ(status, TDMorphImage::Status::Corrupt);
+    EXPECT_FALSE(TDMorphImage::FromBytes(good.left(20), &status, &detail));
+    EXPECT_EQ(status, TDMorphImage::Status::Corrupt);
+
+    QByteArray version = good;
+    version[8] = char(version[8] + 1);
+    EXPECT_FALSE(TDMorphImage::FromBytes(version, &status, &detail));
+    EXPECT_EQ(status, TDMorphImage::Status::WrongVersion);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.img"));
+    EXPECT_FALSE(TDMorphImage::Open(path, &status, &detail));
+    EXPECT_EQ(status, TDMorphImage::Status::Missing);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(flipped);
+    f.close();
+    EXPECT_FALSE(TDMorphImage::Open(path, &status, &detail));
+    EXPECT_EQ(status, TDMorphImage::Status::Corrupt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(good);
+    f.close();
+    EXPECT_TRUE(TDMorphImage::Open(path, &status, &detail));
+}
+
+TEST(Agreement, DecidesByTheNeighboursGrammar) {
+    const auto image = Image();
+    ASSERT_TRUE(image);
+    struct Case {
+        const char16_t* Before;
+        const char16_t* WordE;
+        const char16_t* WordYo;
+        const char16_t* After;
+        int Level;
+        const char16_t* Note;
+    };
+    const Case cases[] = {
+        // «все»/«всё» by the word behind it.
+        {u"", u"Все", u"Всё", u" знают это.", -1, u"согласование: все — знают"},
+        {u"", u"Все", u"Всё", u" дети", -1, u"согласование: все — дети"},
+        {u"", u"все", u"всё", u" слова", -1, u"согласование: все — слова"},
+        {u"", u"все", u"всё", u" три", -1, u"согласование: все — три"},
+        {u"И ", u"все", u"всё", u" было тихо.", 1, u"согласование: всё — было"},
+        {u"", u"все", u"всё", u" время", 1, u"согласование: всё — время"},
+        {u"Он ", u"все", u"всё", u" больше", 1, u"согласование: всё — больше"},
+        {u"Теперь ", u"все", u"всё", u" кончено.", 1, u"согласование: всё — кончено"},
+        // At the end of a clause, by the verb before it.
+        {u"Он сделал ", u"все", u"всё", u".", 1, u"согласование: сделал — всё"},
+        {u"Забудь ", u"все", u"всё", u", что было.", 1, u"согласование: забудь — всё"},
+        {u"Мы ", u"все", u"всё", u".", -1, u"согласование: мы — все"},
+        // Where the grammar does not tell, nothing is decided.
+        {u"Мы ", u"все", u"всё", u" знаем", 0, u""},   // we all know, or we know everything
+        {u"Это знают ", u"все", u"всё", u".", 0, u""}, // a plural transitive verb
+        {u"", u"все", u"всё", u" ещё", 0, u""},        // no number in an adverb
+        {u"", u"все", u"всё", u" неведомое", 0, u""},  // a word the dictionary lacks
+        {u"", u"все", u"всё", u" — и", 0, u""},        // nothing before it
+        {u"Пришли ", u"все", u"всё", u".", 0, u""},    // a plural verb or an imperative
+        // Other words by a preposition, an adjective or a pronoun before them.
+        {u"лицо без ", u"черт", u"чёрт", u"", -1, u"согласование: без — черт"},
+        {u"этих ", u"черт", u"чёрт", u" лица", -1, u"согласование: этих — черт"},
+        {u"старый ", u"черт", u"чёрт", u"!", 1, u"согласование: старый — чёрт"},
+        {u"Мы ", u"узнаем", u"узнаём", u" это", 0, u""}, // both are verbs of the first person plural
+        {u"о ", u"небе", u"нёбе", u"", 0, u""},          // both in the locative
+        {u"", u"черт", u"чёрт", u"", 0, u""},
+        // ... or as the subject of the verb behind them.
+        {u"", u"Сестры", u"Сёстры", u" пришли.", 1, u"согласование: сёстры — пришли"},
+        {u"Подруги ", u"сестры", u"сёстры", u" пришли.", 0, u""}, // the noun before may own it
+    };
+    for (const Case& c : cases) {
+        const TDAgreement::Decision d = TDAgreement::Decide(
+            *image, QStringView(c.WordE), QStringView(c.WordYo), QStringView(c.Before), QStringView(c.After));
+        const std::string where =
+            (QString::fromUtf16(c.Before) + QLatin1Char('[') + QString::fromUtf16(c.WordE) +
+             QLatin1Char(']') + QString::fromUtf16(c.After))
+                .toStdString();
+        EXPECT_EQ(d.Level, c.Level) << where;
+        EXPECT_EQ(d.Note, QString::fromUtf16(c.Note)) << where;
+    }
+}
+
+TEST(Agreement, DecidesOnlyWhatNoRuleDecided) {
+    TDDictionarySet dicts;
+    dicts.Duals.AddLine(QStringLiteral("всё\t0"));
+    dicts.Duals.AddLine(QStringLiteral("чёрт\t-1"));
+    dicts.ContextRegs.AddLine(QStringLiteral("всё\tвсе\\s+было\\s+кончено\t-2"));
+    dicts.Morph = Image();
+    struct Case {
+        const char16_t* Word;
+        const char16_t* After;
+        int Level;
+        bool Agreement;
+    };
+    const Case cases[] = {
+        {u"все", u" было тихо", 1, true},      // no rule: the grammar decides
+        {u"все", u" было кончено", -2, false}, // a rule decided
+        {u"все", u" ещё", 0, false},           // the grammar does not tell
+        {u"черт", u"", -1, false},             // the default level is no undecided occurrence
+    };
+    for (const Case& c : cases) {
+        TDYoSearchRec rec;
+        const QString word = QString::fromUtf16(c.Word);
+        rec.Prepare(word, word, dicts);
+        TDClassification out;
+        ASSERT_TRUE(ClassifyWord(rec, dicts, TDClassifySettings(), TDTextSlice(QStringLiteral("старый ")),
+                                 TDTextSlice(QString::fromUtf16(c.After)), out));
+        EXPECT_EQ(out.ReplaceLevel, c.Level) << word.toStdString();
+        EXPECT_EQ(!out.Agreement.isEmpty(), c.Agreement) << word.toStdString();
+    }
+    // Without the image nothing changes.
+    dicts.Morph.reset();
+    TDYoSearchRec rec;
+    rec.Prepare(QStringLiteral("все"), QStringLiteral("все"), dicts);
+    TDClassification out;
+    ASSERT_TRUE(ClassifyWord(rec, dicts, TDClassifySettings(), TDTextSlice(QString()),
+                             TDTextSlice(QStringLiteral(" было тихо")), out));
+    EXPECT_EQ(out.ReplaceLevel, 0);
+    EXPECT_TRUE(out.Agreement.isEmpty());
+}
+
+TEST(Agreement, AFolderWithoutImageIsReportedOnce) {
+    QTemporaryDir dir;
+    TDDictionarySet dicts;
+    QStringList messages;
+    dicts.SetOnMorphMessage([&](const QString& m) { messages.append(m); });
+    dicts.LoadDictionaries(dir.path(), {}, nullptr);
+    EXPECT_FALSE(dicts.Morph);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("без согласования"))) << messages[0].toStdString();
+
+    // A sound image beside the dictionaries is mapped.
+    TDDictionaryImage::WriteFile(QDir(dir.path()).filePath(QString::fromUtf8(kMorphImageFileName)),
+                                 Dictionary().Build());
+    TDDictionarySet again;
+    messages.clear();
+    again.SetOnMorphMessage([&](const QString& m) { messages.append(m); });
+    again.LoadDictionaries(dir.path(), {}, nullptr);
+    EXPECT_TRUE(again.Morph);
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.contains(QStringLiteral("морфологии"))) << m.toStdString();
+}
+
+// The image the build makes from OpenCorpora's dictionary, where the build had the package.
+TEST(MorphImage, TheBuildsImageKnowsTheLanguage) {
+    const QString path = QDir(QStringLiteral(TARV_DICT_DIR)).filePath(QString::fromUtf8(kMorphImageFileName));
+    TDMorphImage::Status status;
+    QString detail;
+    const auto image = TDMorphImage::Open(path, &status, &detail);
+    if (status == TDMorphImage::Status::Missing)
+        GTEST_SKIP() << "the build had no dictionary package";
+    ASSERT_TRUE(image) << detail.toStdString();
+    TDMorphParses parses;
+    image->Lookup(u"черт", parses, true);
+    bool genitivePlural = false;
+    bool yoNominative = false;
+    for (const TDMorphParse& p : parses) {
+        genitivePlural |= !p.Yo && p.Features.GetCase() == F::Gent && p.Features.GetNumber() == F::Plur;
+        yoNominative |= p.Yo && p.Features.GetCase() == F::Nomn && p.Features.GetGender() == F::Masc;
+    }
+    EXPECT_TRUE(genitivePlural);
+    EXPECT_TRUE(yoNominative);
+    const struct {
+        const char16_t* Before;
+        const char16_t* After;
+        int Level;
+    } cases[] = {
+        {u"", u" было тихо.", 1},      {u"", u" дети пришли.", -1}, {u"Он сделал ", u".", 1},
+        {u"", u" больше и больше", 1}, {u"Мы ", u" знаем", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            TDAgreement::Decide(*image, u"все", u"всё", QStringView(c.Before), QStringView(c.After)).Level,
+            c.Level)
+            << QString::fromUtf16(c.After).toStdString();
+    }
+}
