@@ -252,19 +252,11 @@ TEST(WriterWindow, AReviewGoesOnAfterTheOfficeDied) {
     EXPECT_TRUE(failure.contains(QStringLiteral("из 600"))) << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("снова откроет «Повесть.odt»"))) << failure.toStdString();
 
-    // The dead office left its lock beside the document: opening it again names it and says what to do.
+    // The dead office left its lock beside the document; the lock names a profile of ours that is gone,
+    // so opening the document again removes it, and the document opened again gets every one of what
+    // the dead office had written.
     const QString lock = dir.Path(QStringLiteral(".~lock.Повесть.odt#"));
     ASSERT_TRUE(QFileInfo::exists(lock));
-    try {
-        session.Replace({}, false);
-        ADD_FAILURE() << "the document was opened in spite of the lock";
-    } catch (const TDError& e) {
-        EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(lock))) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("закрытый аварийно"))) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("удалите этот файл"))) << e.Message().toStdString();
-    }
-    QFile::remove(lock);
-    // What the dead office had written went with it: the document opened again gets every one.
     const TDReplaceReport report = session.Replace({}, false);
     EXPECT_EQ(report.Changed, 600);
     int written = 0;
