@@ -1,5 +1,8 @@
 #include "core/contenthash.h"
 
+#include <QByteArray>
+#include <QIODevice>
+
 #include <QtEndian>
 #include <cstring>
 
@@ -97,4 +100,21 @@ quint64 TDContentHash::Of(const void* data, qsizetype size) {
     TDContentHash hash;
     hash.Add(data, size);
     return hash.Result();
+}
+
+bool TDContentHash::OfFileFrom(QIODevice& file, qint64 offset, quint64* result) {
+    TDContentHash hash;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    if (!file.seek(offset))
+        return false;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        hash.Add(buffer.constData(), n);
+    }
+    *result = hash.Result();
+    return true;
 }

@@ -330,18 +330,8 @@ std::shared_ptr<const TDDictionaryImage> TDDictionaryImage::Open(const QString& 
     // touches out of the process's memory.
     ImageHeader h;
     std::memcpy(&h, image->fData, sizeof h);
-    TDContentHash hash;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    bool readOk = file.seek(qint64(sizeof(ImageHeader)));
-    while (readOk) {
-        const qint64 n = file.read(buffer.data(), buffer.size());
-        if (n < 0)
-            readOk = false;
-        if (n <= 0)
-            break;
-        hash.Add(buffer.constData(), n);
-    }
-    if (!readOk || hash.Result() != h.BodyHash) {
+    quint64 body = 0;
+    if (!TDContentHash::OfFileFrom(file, qint64(sizeof(ImageHeader)), &body) || body != h.BodyHash) {
         *status = Status::Corrupt;
         if (detail)
             *detail = QStringLiteral("контрольная сумма не совпадает");
