@@ -102,11 +102,13 @@ int StartGuard(pid_t group, const QString& profileToRemove, qint64& guardPid, in
         return error;
     }
     if (pid == 0) {
-        // The guard: out of the terminal's reach (an interrupt key stops the program, not its guard).
+        // The guard: out of the terminal's reach (an interrupt key stops the program, not its guard),
+        // and deaf to TERM, which «killall tarv» or «pkill tarv» sends to it as well as to the program.
         setsid();
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGINT, &ignore, nullptr);
+        sigaction(SIGTERM, &ignore, nullptr);
         sigaction(SIGHUP, &ignore, nullptr);
         sigaction(SIGPIPE, &ignore, nullptr);
         if (fds[0] > 3)

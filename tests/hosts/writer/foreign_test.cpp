@@ -136,7 +136,31 @@ TEST_F(WriterForeign, ADocumentWithCommentsNeverTakesTheOfficeDown) {
 struct Ending {
     const char* Name;
     int Signal;
+    // The signal also reaches the command's guard, as «pkill tarv-cli» sends it to both.
+    bool AlsoTheGuard = false;
 };
+
+// The command's own forks (its guard): children of pid that run the same program.
+QList<qint64> ForksOf(qint64 pid) {
+    QList<qint64> out;
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 p = name.toLongLong(&numeric);
+        if (!numeric || p == pid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the fields after the last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == pid &&
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(name)) == exe)
+            out << p;
+    }
+    return out;
+}
 
 void PrintTo(const Ending& e, std::ostream* os) {
     *os << e.Name;
@@ -164,6 +188,12 @@ TEST_P(WriterOfficeLifetime, TheOfficeACommandStartedGoesWithIt) {
         offices = OfficesOf(pid);
     }
     ASSERT_FALSE(offices.isEmpty()) << "the command started no office";
+    const QList<qint64> guards = GetParam().AlsoTheGuard ? ForksOf(pid) : QList<qint64>();
+    if (GetParam().AlsoTheGuard) {
+        ASSERT_FALSE(guards.isEmpty()) << "the command has no guard";
+    }
+    for (qint64 guard : guards)
+        kill(pid_t(guard), GetParam().Signal);
     kill(pid_t(pid), GetParam().Signal);
     cli.waitForFinished(30000);
     timer.restart();
@@ -177,7 +207,8 @@ TEST_P(WriterOfficeLifetime, TheOfficeACommandStartedGoesWithIt) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, WriterOfficeLifetime,
                          ::testing::Values(Ending{"Killed", SIGKILL}, Ending{"Terminated", SIGTERM},
-                                           Ending{"Interrupted", SIGINT}),
+                                           Ending{"Interrupted", SIGINT},
+                                           Ending{"TerminatedWithItsGuard", SIGTERM, true}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return info.param.Name; });
 
 } // namespace
