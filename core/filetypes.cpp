@@ -52,6 +52,10 @@ QString EncodingLabel(TDFileEncoding encoding) {
         return QStringLiteral("windows-1251");
     case feUTF8:
         return QStringLiteral("UTF-8");
+    case feUTF16LE:
+        return QStringLiteral("UTF-16LE");
+    case feUTF16BE:
+        return QStringLiteral("UTF-16BE");
     case feNone:
         break;
     }

@@ -14,7 +14,7 @@ TDFileType FileTypeOfName(const QString& fileName);
 // ".html"/".htm" 2, ".xml" 3, ".txt" 4, ".rtf" 5, anything else 6 ("все файлы").
 int SaveTypeIndexOfExt(const QString& ext);
 
-// The status-bar text of an encoding: "windows-1251", "UTF-8", or empty for feNone.
+// The status-bar text of an encoding: "windows-1251", "UTF-8", "UTF-16LE", "UTF-16BE", or empty for feNone.
 QString EncodingLabel(TDFileEncoding encoding);
 
 // The extension of the name part of fileName with its dot, as written; empty when it has no dot.

@@ -468,18 +468,18 @@ TDByteOrderMark EffectiveByteOrderMark(QByteArrayView bytes) {
     return bom;
 }
 
-QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncoding* encoding) {
-    TDTextEncoding used = TDTextEncoding::Windows1251;
+QString DecodeText(QByteArrayView bytes, const QString& shownName, TDFileEncoding* encoding) {
+    TDFileEncoding used = feWin1251;
     QString text;
     switch (EffectiveByteOrderMark(bytes)) {
     case bomUtf8:
-        used = TDTextEncoding::Utf8;
+        used = feUTF8;
         text = QString::fromUtf8(bytes.sliced(3));
         break;
     case bomUtf16LE:
     case bomUtf16BE: {
         const bool le = ByteOrderMarkOf(bytes) == bomUtf16LE;
-        used = le ? TDTextEncoding::Utf16LE : TDTextEncoding::Utf16BE;
+        used = le ? feUTF16LE : feUTF16BE;
         QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         text = decoder.decode(bytes.sliced(2));
         break;
@@ -499,7 +499,7 @@ QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncodin
                     .arg(scan.FirstClearUtf8Line + 1)
                     .arg(scan.FirstFailingLine + 1));
         case TDTextDecision::Utf8:
-            used = TDTextEncoding::Utf8;
+            used = feUTF8;
             text = QString::fromUtf8(bytes);
             break;
         case TDTextDecision::Ascii:

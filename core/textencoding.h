@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "core/types.h"
+
 // How the bytes of a text file are decided between UTF-8, UTF-16 and windows-1251. Dictionaries,
 // rule files, replacement lists and documents are all decided here.
 //
@@ -91,14 +93,11 @@ bool IsWellFormedUtf8(QByteArrayView bytes);
 // otherwise bomNone.
 TDByteOrderMark EffectiveByteOrderMark(QByteArrayView bytes);
 
-// The encodings a text is read in.
-enum class TDTextEncoding { Windows1251, Utf8, Utf16LE, Utf16BE };
-
 // Decodes a text file's bytes: the byte-order mark that counts (EffectiveByteOrderMark) decides and is
 // dropped; otherwise UTF-8 when DecideText says so, else windows-1251. Throws TDError naming shownName
 // when the text is neither (mixed encodings) or looks like UTF-16 without a mark. The encoding used
 // goes to encoding when given.
-QString DecodeText(QByteArrayView bytes, const QString& shownName, TDTextEncoding* encoding = nullptr);
+QString DecodeText(QByteArrayView bytes, const QString& shownName, TDFileEncoding* encoding = nullptr);
 
 // Decodes a file of a format that is windows-1251 by definition (replacement lists): the byte-order
 // mark that counts decides, otherwise windows-1251.

@@ -24,9 +24,12 @@ enum TDSearchKind { skMidle, skBegin, skEnd, skDefisMiddle };
 // The document source, fixed at start-up.
 enum TDOleServer { osNone, osWord, osInDesign, osInCopy };
 
-// Type and encoding of a file-mode document.
+// Type of a file-mode document.
 enum TDFileType { ftNone, ftWord, ftFB2, ftHtml, ftXML, ftTXT, ftRTF };
-enum TDFileEncoding { feWin1251, feUTF8, feNone };
+// The one encoding type: of a file-mode document (feNone when it could not be determined), of a text
+// as it was decoded, of a line list as it was read and is written back. The first three keep their
+// ordinals; the UTF-16 ones are only ever the encoding a text or line list was read with.
+enum TDFileEncoding { feWin1251, feUTF8, feNone, feUTF16LE, feUTF16BE };
 
 // The progress event of every analyser. Page, Line and Column are wide enough for any document.
 using TDOnFindWordE = std::function<void(QObject* Sender, int AddedWordsCount, int WordID, int Page, int Line,

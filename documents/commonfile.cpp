@@ -35,7 +35,7 @@ QString SharedLine(const QString& text, qsizetype start, qsizetype length) {
 
 } // namespace
 
-void TDCommonFile::SetText(QString text, TDListEncoding encoding) {
+void TDCommonFile::SetText(QString text, TDFileEncoding encoding) {
     fLines.clear();
     fText = std::move(text);
     fText.detach();
@@ -64,12 +64,12 @@ void TDCommonFile::ReadAsUtf8(QByteArray bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = Decoded(decoder, QByteArrayView(bytes).sliced(skip));
     bytes = QByteArray(); // one copy of the text at a time
-    SetText(std::move(text), leUtf8);
+    SetText(std::move(text), feUTF8);
 }
 
 void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
     QString text;
-    TDListEncoding encoding = leWindows1251;
+    TDFileEncoding encoding = feWin1251;
     switch (EffectiveByteOrderMark(bytes)) {
     case bomUtf8:
         ReadAsUtf8(std::move(bytes));
@@ -79,7 +79,7 @@ void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
         const bool le = ByteOrderMarkOf(bytes) == bomUtf16LE;
         QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         text = Decoded(decoder, QByteArrayView(bytes).sliced(2));
-        encoding = le ? leUtf16LE : leUtf16BE;
+        encoding = le ? feUTF16LE : feUTF16BE;
         break;
     }
     case bomNone:
@@ -91,7 +91,7 @@ void TDCommonFile::ReadAsWindows1251(QByteArray bytes) {
     SetText(std::move(text), encoding);
 }
 
-void TDCommonFile::SetLines(const QStringList& lines, TDListEncoding encoding) {
+void TDCommonFile::SetLines(const QStringList& lines, TDFileEncoding encoding) {
     fText = QString();
     fWritable = nullptr;
     fViews = false;
@@ -104,5 +104,5 @@ void TDCommonFile::Clear() {
     fText = QString();
     fWritable = nullptr;
     fViews = false;
-    fEncoding = leWindows1251;
+    fEncoding = feWin1251;
 }

@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The encodings a line list can be read with and written back in.
-enum TDListEncoding { leWindows1251, leUtf8, leUtf16LE, leUtf16BE };
+#include "core/types.h"
 
 // The document line list (fCommonFile): one string per line of the document, markup included, and
 // the encoding the lines were last read with. The analyser reads the lines, the replacement changes
@@ -33,7 +32,7 @@ public:
     // when the lines are strings of their own (SetLines).
     const QString& Text() const { return fText; }
     // The encoding the lines were read with; windows-1251 for a list that was never read.
-    TDListEncoding Encoding() const { return fEncoding; }
+    TDFileEncoding Encoding() const { return fEncoding; }
 
     // Replaces the character at pos of line with c (no line grows or shrinks). Both must be in range.
     void SetChar(qsizetype line, qsizetype pos, QChar c);
@@ -46,17 +45,17 @@ public:
     // text): then they are read in that encoding, without the mark.
     void ReadAsWindows1251(QByteArray bytes);
     // Replaces the content with strings of their own.
-    void SetLines(const QStringList& lines, TDListEncoding encoding);
+    void SetLines(const QStringList& lines, TDFileEncoding encoding);
     // Empties the list; it then counts as never read.
     void Clear();
 
 private:
     // Takes text (never shared with another string) as the buffer and makes the lines views into it.
-    void SetText(QString text, TDListEncoding encoding);
+    void SetText(QString text, TDFileEncoding encoding);
 
     QString fText;              // the decoded text the lines share; empty when they are strings of their own
     QChar* fWritable = nullptr; // fText's characters, written by SetChar
     QStringList fLines;
     bool fViews = false; // the lines share fText
-    TDListEncoding fEncoding = leWindows1251;
+    TDFileEncoding fEncoding = feWin1251;
 };

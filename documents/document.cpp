@@ -283,7 +283,7 @@ void TDDocument::LoadBytes(QByteArray bytes, TDFileType type, const QString& sho
         } catch (const TDError& e) {
             throw TDError(QStringLiteral("«%1»: %2").arg(shown, e.Message()));
         }
-        loaded.CommonFile.SetLines(loaded.Rtf->Lines(), leWindows1251);
+        loaded.CommonFile.SetLines(loaded.Rtf->Lines(), feWin1251);
         break;
     case ftNone:
     case ftWord:
@@ -337,7 +337,7 @@ void TDDocument::LoadPackageBytes(QByteArray bytes, TDPackageKind kind, const QS
         type = ftFB2;
     } else {
         package = TDPackageDocument::Load(std::move(bytes), kind, shownName);
-        loaded.CommonFile.SetLines(package->Lines(), leUtf8);
+        loaded.CommonFile.SetLines(package->Lines(), feUTF8);
         loaded.FileEncoding = feUTF8;
         if (!package->ForeignLanguage().isEmpty())
             AddNote(loaded.Note, ForeignLanguageNote(shown, package->ForeignLanguage()));
@@ -357,22 +357,23 @@ void TDDocument::LoadPackageBytes(QByteArray bytes, TDPackageKind kind, const QS
 
 namespace {
 
-QByteArray Encoded(const QString& text, TDListEncoding encoding, bool* ok) {
+QByteArray Encoded(const QString& text, TDFileEncoding encoding, bool* ok) {
     switch (encoding) {
-    case leUtf8: {
+    case feUTF8: {
         QStringEncoder encoder(QStringEncoder::Utf8);
         const QByteArray bytes = encoder.encode(text);
         *ok = !encoder.hasError();
         return bytes;
     }
-    case leUtf16LE:
-    case leUtf16BE: {
-        QStringEncoder encoder(encoding == leUtf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+    case feUTF16LE:
+    case feUTF16BE: {
+        QStringEncoder encoder(encoding == feUTF16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
         const QByteArray bytes = encoder.encode(text);
         *ok = !encoder.hasError();
         return bytes;
     }
-    case leWindows1251:
+    case feWin1251:
+    case feNone:
         break;
     }
     qsizetype bad = -1;
@@ -392,7 +393,7 @@ QByteArray TDDocument::PackageBytes() const {
     // was loaded, and only a text that encodes back to the same bytes is written, so nothing else moves.
     const QString& now = fCommonFile.Text();
     TDCommonFile original;
-    if (fCommonFile.Encoding() == leUtf8)
+    if (fCommonFile.Encoding() == feUTF8)
         original.ReadAsUtf8(fZipEntryBytes);
     else
         original.ReadAsWindows1251(fZipEntryBytes);

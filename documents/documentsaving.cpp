@@ -104,7 +104,7 @@ struct TDPreparedSave {
     bool Whole = false; // an RTF source or a package, written as it stands
     QByteArray WholeBytes;
     QStringList Lines; // the document's lines (views shared with it), the declaration changed
-    TDListEncoding Encoding = leUtf8;
+    TDFileEncoding Encoding = feUTF8;
     bool Markup = false;
 };
 
@@ -113,9 +113,9 @@ struct TDPreparedSave {
 // between the two halves of no surrogate pair, so the bytes are those of the line encoded at once.
 class TDLineEncoder {
 public:
-    TDLineEncoder(TDListEncoding encoding, const TDByteWriter& write)
+    TDLineEncoder(TDFileEncoding encoding, const TDByteWriter& write)
         : fEncoding(encoding), fWrite(write),
-          fUtf16(encoding == leUtf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE) {
+          fUtf16(encoding == feUTF16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE) {
         fBuffer.resize(kBufferSize);
     }
 
@@ -142,7 +142,7 @@ public:
             AppendPiece(text.sliced(at, n));
             at += n;
         }
-        if (fEncoding == leUtf16LE || fEncoding == leUtf16BE)
+        if (fEncoding == feUTF16LE || fEncoding == feUTF16BE)
             AppendPiece(u"\r\n");
         else
             Append("\r\n");
@@ -163,14 +163,15 @@ private:
             Flush();
         char* out = fBuffer.data() + fUsed;
         switch (fEncoding) {
-        case leUtf8:
+        case feUTF8:
             out = fUtf8.appendToBuffer(out, piece);
             break;
-        case leUtf16LE:
-        case leUtf16BE:
+        case feUTF16LE:
+        case feUTF16BE:
             out = fUtf16.appendToBuffer(out, piece);
             break;
-        case leWindows1251: {
+        case feWin1251:
+        case feNone: {
             qsizetype bad = -1;
             char* end = EncodeWindows1251To(piece, out, &bad);
             if (bad >= 0) {
@@ -187,7 +188,7 @@ private:
         fUsed = out - fBuffer.data();
     }
 
-    TDListEncoding fEncoding;
+    TDFileEncoding fEncoding;
     const TDByteWriter& fWrite;
     QStringEncoder fUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QStringEncoder fUtf16;
@@ -201,11 +202,11 @@ void WritePrepared(const TDPreparedSave& save, const TDByteWriter& write) {
         return;
     }
     TDLineEncoder encoder(save.Encoding, write);
-    if (save.Encoding == leUtf8)
+    if (save.Encoding == feUTF8)
         encoder.Append("\xEF\xBB\xBF");
-    else if (save.Encoding == leUtf16LE)
+    else if (save.Encoding == feUTF16LE)
         encoder.Append("\xFF\xFE");
-    else if (save.Encoding == leUtf16BE)
+    else if (save.Encoding == feUTF16BE)
         encoder.Append("\xFE\xFF");
     for (const QString& line : save.Lines)
         encoder.AppendLine(line);
@@ -315,9 +316,7 @@ TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
                            "не предусмотрен. Файл не записан.")
                 .arg(EncodingName(plan.DocumentEncoding), EncodingName(plan.SaveEncoding)));
     const TDCommonFile& list = document.CommonFile();
-    save.Encoding = plan.Write == swUtf8          ? leUtf8
-                    : plan.Write == swWindows1251 ? leWindows1251
-                                                  : list.Encoding();
+    save.Encoding = plan.Write == swUtf8 ? feUTF8 : plan.Write == swWindows1251 ? feWin1251 : list.Encoding();
     const TDFileType type = document.FileTypeOpened();
     save.Markup = type == ftFB2 || type == ftXML || type == ftHtml;
     save.Lines = list.Lines();
@@ -331,9 +330,9 @@ TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
             save.Lines.prepend(plan.Declaration);
     }
     if (type == ftHtml && save.Encoding != list.Encoding())
-        RewriteMetaCharset(save.Lines, save.Encoding == leUtf8 ? QStringLiteral("utf-8")
+        RewriteMetaCharset(save.Lines, save.Encoding == feUTF8 ? QStringLiteral("utf-8")
                                                                : QStringLiteral("windows-1251"));
-    if (save.Encoding == leWindows1251 && !save.Markup) {
+    if (save.Encoding == feWin1251 && !save.Markup) {
         // Plain text has no way to write what windows-1251 lacks: refused before a byte is written.
         QByteArray scratch;
         for (qsizetype n = 0; n < save.Lines.size(); ++n) {
@@ -409,7 +408,7 @@ QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan) {
     qsizetype size = 0;
     for (const QString& line : save.Lines)
         size += line.size() + 2;
-    out.reserve(save.Encoding == leWindows1251 ? size : 2 * size + 3);
+    out.reserve(save.Encoding == feWin1251 ? size : 2 * size + 3);
     WritePrepared(save, [&out](QByteArrayView bytes) { out.append(bytes); });
     return out;
 }

@@ -30,19 +30,19 @@ TDXmlPart::TDXmlPart(const QString& name, const QByteArray& bytes) : fName(name)
     };
     QStringConverter::Encoding decoding = QStringConverter::Utf8;
     if (at(0) == 0xFF && at(1) == 0xFE) {
-        fEncoding = Encoding::Utf16LE;
+        fEncoding = feUTF16LE;
     } else if (at(0) == 0xFE && at(1) == 0xFF) {
-        fEncoding = Encoding::Utf16BE;
+        fEncoding = feUTF16BE;
     } else if (at(0) == '<' && at(1) == 0) {
-        fEncoding = Encoding::Utf16LE;
+        fEncoding = feUTF16LE;
     } else if (at(0) == 0 && at(1) == '<') {
-        fEncoding = Encoding::Utf16BE;
+        fEncoding = feUTF16BE;
     }
-    if (fEncoding == Encoding::Utf16LE)
+    if (fEncoding == feUTF16LE)
         decoding = QStringConverter::Utf16LE;
-    else if (fEncoding == Encoding::Utf16BE)
+    else if (fEncoding == feUTF16BE)
         decoding = QStringConverter::Utf16BE;
-    const bool utf8 = fEncoding == Encoding::Utf8;
+    const bool utf8 = fEncoding == feUTF8;
     const QString notText = QStringLiteral("Часть «%1» не является текстом в кодировке %2.")
                                 .arg(name, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("UTF-16"));
     if (!utf8 && bytes.size() % 2 != 0)
@@ -131,7 +131,7 @@ void TDXmlPart::RemovePatch(qsizetype pos) {
 QByteArray TDXmlPart::ToBytes() const {
     if (fPatches.empty())
         return fBytes;
-    if (fEncoding != Encoding::Utf8) {
+    if (fEncoding != feUTF8) {
         // Two bytes a unit: the text with the changes, encoded as it was.
         QString text;
         text.reserve(fSource.size() + qsizetype(fPatches.size()) * 8);
@@ -142,8 +142,7 @@ QByteArray TDXmlPart::ToBytes() const {
             at = pos + patch.Length;
         }
         text.append(QStringView(fSource).sliced(at));
-        QStringEncoder encoder(fEncoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
-                                                              : QStringConverter::Utf16BE,
+        QStringEncoder encoder(fEncoding == feUTF16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                                QStringConverter::Flag::ConvertInitialBom);
         return encoder.encode(text);
     }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/types.h"
+
 #include <map>
 
 // One XML part of a package (a story of an IDML package, an ICML file, the body of a .docx, a chapter
@@ -50,7 +52,6 @@ public:
     QByteArray ToBytes() const;
 
 private:
-    enum class Encoding { Utf8, Utf16LE, Utf16BE };
     struct Patch {
         qsizetype Length = 0;
         QString Text;
@@ -59,6 +60,6 @@ private:
     QString fName;
     QByteArray fBytes;
     QString fSource;
-    Encoding fEncoding = Encoding::Utf8;
+    TDFileEncoding fEncoding = feUTF8;   // UTF-8 or one of the UTF-16 orders
     std::map<qsizetype, Patch> fPatches; // by position in fSource
 };

@@ -67,34 +67,31 @@ TEST(TextEncoding, DecisionOfSmallInputs) {
         const char* What;
         QByteArray Bytes;
         QString Text;
-        TDTextEncoding Encoding;
+        TDFileEncoding Encoding;
     } cases[] = {
         {"«Её!» in windows-1251 is C5 B8 21, not «Ÿ!»", To1251(QStringLiteral("Её!")), QStringLiteral("Её!"),
-         TDTextEncoding::Windows1251},
-        {"«Рё» in windows-1251", To1251(QStringLiteral("Рё")), QStringLiteral("Рё"),
-         TDTextEncoding::Windows1251},
-        {"UTF-8 Russian", QStringLiteral("Её ёжик!").toUtf8(), QStringLiteral("Её ёжик!"),
-         TDTextEncoding::Utf8},
+         feWin1251},
+        {"«Рё» in windows-1251", To1251(QStringLiteral("Рё")), QStringLiteral("Рё"), feWin1251},
+        {"UTF-8 Russian", QStringLiteral("Её ёжик!").toUtf8(), QStringLiteral("Её ёжик!"), feUTF8},
         {"UTF-8 quotes and a dash", QStringLiteral("«Hi» — yes").toUtf8(), QStringLiteral("«Hi» — yes"),
-         TDTextEncoding::Utf8},
-        {"UTF-8 Latin with an accent", QStringLiteral("Café").toUtf8(), QStringLiteral("Café"),
-         TDTextEncoding::Utf8},
+         feUTF8},
+        {"UTF-8 Latin with an accent", QStringLiteral("Café").toUtf8(), QStringLiteral("Café"), feUTF8},
         {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ÿ").toUtf8(), QStringLiteral("Ÿ"),
-         TDTextEncoding::Utf8},
+         feUTF8},
         {"«яю» in windows-1251 is not a UTF-16 LE mark", To1251(QStringLiteral("яюшка\r\nвсе")),
-         QStringLiteral("яюшка\r\nвсе"), TDTextEncoding::Windows1251},
+         QStringLiteral("яюшка\r\nвсе"), feWin1251},
         {"«юя» in windows-1251 is not a UTF-16 BE mark", To1251(QStringLiteral("юят")), QStringLiteral("юят"),
-         TDTextEncoding::Windows1251},
-        {"«яю» alone", To1251(QStringLiteral("яю")), QStringLiteral("яю"), TDTextEncoding::Windows1251},
+         feWin1251},
+        {"«яю» alone", To1251(QStringLiteral("яю")), QStringLiteral("яю"), feWin1251},
         {"UTF-16 LE with its mark",
          QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(u"всё\r\n")),
-         QStringLiteral("всё\r\n"), TDTextEncoding::Utf16LE},
+         QStringLiteral("всё\r\n"), feUTF16LE},
         {"UTF-16 BE with its mark", QByteArray("\xFE\xFF") + QByteArray("\x04\x32\x04\x41\x04\x51", 6),
-         QStringLiteral("всё"), TDTextEncoding::Utf16BE},
-        {"pure ASCII", QByteArray("plain"), QStringLiteral("plain"), TDTextEncoding::Windows1251},
+         QStringLiteral("всё"), feUTF16BE},
+        {"pure ASCII", QByteArray("plain"), QStringLiteral("plain"), feWin1251},
     };
     for (const auto& c : cases) {
-        TDTextEncoding encoding = TDTextEncoding::Utf16BE;
+        TDFileEncoding encoding = feUTF16BE;
         EXPECT_EQ(DecodeText(c.Bytes, QStringLiteral("f")), c.Text) << c.What;
         DecodeText(c.Bytes, QStringLiteral("f"), &encoding);
         EXPECT_EQ(encoding, c.Encoding) << c.What;

@@ -132,56 +132,55 @@ TEST(DocumentLoading, ByTypeAndContent) {
         QByteArray Bytes;
         QStringList Lines;
         TDFileEncoding Encoding;
-        TDListEncoding ListEncoding;
+        TDFileEncoding ListEncoding;
         bool Note;
     } cases[] = {
         {"utf8.fb2", Utf8("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<p>ещё</p>"),
-         Lines({"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<p>ещё</p>"}), feUTF8, leUtf8, false},
+         Lines({"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<p>ещё</p>"}), feUTF8, feUTF8, false},
         {"caps.fb2", Utf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<p>ещё</p>\r\n"),
-         Lines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<p>ещё</p>"}), feUTF8, leUtf8, false},
+         Lines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<p>ещё</p>"}), feUTF8, feUTF8, false},
         // Encoding names are not case-sensitive in XML: no empty document for "Utf-8".
         {"mixedcase.xml", Utf8("<?xml version='1.0' encoding='Utf-8'?><a>ещё</a>"),
-         Lines({"<?xml version='1.0' encoding='Utf-8'?><a>ещё</a>"}), feUTF8, leUtf8, false},
+         Lines({"<?xml version='1.0' encoding='Utf-8'?><a>ещё</a>"}), feUTF8, feUTF8, false},
         {"cp.fb2", To1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<p>ещё</p>")),
-         Lines({"<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "<p>ещё</p>"}), feWin1251, leWindows1251,
+         Lines({"<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "<p>ещё</p>"}), feWin1251, feWin1251,
          false},
         // The declaration lies: the bytes win, and the note says so.
         {"lies.fb2", Utf8("<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\n<p>Иван ещё</p>"),
-         Lines({"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>", "<p>Иван ещё</p>"}), feUTF8, leUtf8,
+         Lines({"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>", "<p>Иван ещё</p>"}), feUTF8, feUTF8,
          true},
         {"lies.xml", To1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>ещё</a>")),
-         Lines({"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<a>ещё</a>"}), feWin1251, leWindows1251, true},
+         Lines({"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<a>ещё</a>"}), feWin1251, feWin1251, true},
         // No declaration: the bytes decide; pure ASCII is UTF-8 as XML says.
         {"nodecl.fb2", To1251(QStringLiteral("<FictionBook>\n<p>ещё</p>")),
-         Lines({"<FictionBook>", "<p>ещё</p>"}), feWin1251, leWindows1251, false},
-        {"ascii.xml", "<a>text</a>", Lines({"<a>text</a>"}), feUTF8, leUtf8, false},
+         Lines({"<FictionBook>", "<p>ещё</p>"}), feWin1251, feWin1251, false},
+        {"ascii.xml", "<a>text</a>", Lines({"<a>text</a>"}), feUTF8, feUTF8, false},
         // Another encoding is accepted where it cannot matter, and written back as it was.
         {"latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
-         Lines({"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"}), feNone, leWindows1251, false},
+         Lines({"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"}), feNone, feWin1251, false},
         {"ascii1251.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>",
-         Lines({"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>"}), feWin1251, leWindows1251, false},
-        {"page.html", Utf8("<p>ещё</p>"), Lines({"<p>ещё</p>"}), feUTF8, leUtf8, false},
-        {"page.htm", To1251(QStringLiteral("<p>ещё</p>")), Lines({"<p>ещё</p>"}), feNone, leWindows1251,
+         Lines({"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>"}), feWin1251, feWin1251, false},
+        {"page.html", Utf8("<p>ещё</p>"), Lines({"<p>ещё</p>"}), feUTF8, feUTF8, false},
+        {"page.htm", To1251(QStringLiteral("<p>ещё</p>")), Lines({"<p>ещё</p>"}), feNone, feWin1251, false},
+        {"utf8.txt", Utf8("ещё\nи всё"), Lines({"ещё", "и всё"}), feUTF8, feUTF8, false},
+        {"cp.txt", To1251(QStringLiteral("ещё\rи всё\r\n")), Lines({"ещё", "и всё"}), feWin1251, feWin1251,
          false},
-        {"utf8.txt", Utf8("ещё\nи всё"), Lines({"ещё", "и всё"}), feUTF8, leUtf8, false},
-        {"cp.txt", To1251(QStringLiteral("ещё\rи всё\r\n")), Lines({"ещё", "и всё"}), feWin1251,
-         leWindows1251, false},
         // windows-1251 that is also well-formed UTF-8 («Её» is C5 B8), and windows-1251 that starts
         // with the bytes of a UTF-16 mark («яю» is FF FE).
-        {"yo.txt", To1251(QStringLiteral("Её!")), Lines({"Её!"}), feWin1251, leWindows1251, false},
+        {"yo.txt", To1251(QStringLiteral("Её!")), Lines({"Её!"}), feWin1251, feWin1251, false},
         {"yo.fb2", To1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<p>Её!</p>")),
-         Lines({"<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "<p>Её!</p>"}), feWin1251, leWindows1251,
+         Lines({"<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "<p>Её!</p>"}), feWin1251, feWin1251,
          false},
-        {"yaya.txt", To1251(QStringLiteral("яю ещё\r\nвсё")), Lines({"яю ещё", "всё"}), feWin1251,
-         leWindows1251, false},
-        {"yuya.txt", To1251(QStringLiteral("юяшка")), Lines({"юяшка"}), feWin1251, leWindows1251, false},
-        {"ascii.txt", "plain\n\nend", Lines({"plain", "", "end"}), feWin1251, leWindows1251, false},
-        {"bom.txt", kBom + Utf8("ещё"), Lines({"ещё"}), feUTF8, leUtf8, false},
-        {"utf16.txt", utf16le, Lines({"еще"}), feWin1251, leUtf16LE, false},
-        {"empty.txt", QByteArray(), QStringList(), feWin1251, leWindows1251, false},
+        {"yaya.txt", To1251(QStringLiteral("яю ещё\r\nвсё")), Lines({"яю ещё", "всё"}), feWin1251, feWin1251,
+         false},
+        {"yuya.txt", To1251(QStringLiteral("юяшка")), Lines({"юяшка"}), feWin1251, feWin1251, false},
+        {"ascii.txt", "plain\n\nend", Lines({"plain", "", "end"}), feWin1251, feWin1251, false},
+        {"bom.txt", kBom + Utf8("ещё"), Lines({"ещё"}), feUTF8, feUTF8, false},
+        {"utf16.txt", utf16le, Lines({"еще"}), feWin1251, feUTF16LE, false},
+        {"empty.txt", QByteArray(), QStringList(), feWin1251, feWin1251, false},
         // UTF-8 that shows only after the first 100 lines is still UTF-8, not garbled windows-1251.
-        {"late.txt", asciiThenUtf8, asciiThenUtf8Lines, feUTF8, leUtf8, false},
-        {"other.doc", Utf8("ещё"), QStringList(), feUTF8, leWindows1251, false},
+        {"late.txt", asciiThenUtf8, asciiThenUtf8Lines, feUTF8, feUTF8, false},
+        {"other.doc", Utf8("ещё"), QStringList(), feUTF8, feWin1251, false},
     };
     for (const auto& c : cases) {
         TestFolder dir;

@@ -188,7 +188,7 @@ TEST(RoundTrip, Windows1251StaysWindows1251AfterEveryApply) {
             TDDocument doc;
             doc.LoadBytes(bytes, ftTXT, QStringLiteral("d.txt"));
             ASSERT_EQ(doc.FileEncoding(), feWin1251);
-            ASSERT_EQ(doc.CommonFile().Encoding(), leWindows1251);
+            ASSERT_EQ(doc.CommonFile().Encoding(), feWin1251);
             TDReview review;
             review.AnalyseAndAgree(doc);
             TDFileReplacer replacer;
