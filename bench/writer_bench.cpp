@@ -26,6 +26,13 @@
 
 namespace {
 
+// The options of a Word run measured here: words already written with «ё» are searched too.
+TDRunOptions WordRunOptions() {
+    TDRunOptions options;
+    options.SearchWordsWithYo = true;
+    return options;
+}
+
 std::shared_ptr<TDWriterOffice>& Office() {
     static std::shared_ptr<TDWriterOffice> office;
     if (!office) {
@@ -110,7 +117,7 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         TDWords2Replace groups;
         TDContextEntries entries;
         state.ResumeTiming();
-        const TDWordRunResult r = RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        const TDWordRunResult r = RunWordAnalysis(app, words, &groups, entries, WordRunOptions());
         state.PauseTiming();
         if (r.Failed)
             state.SkipWithError(r.Error.toStdString().c_str());
@@ -139,7 +146,7 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
         TDWords2Replace words;
         TDWords2Replace groups;
         TDContextEntries entries;
-        RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        RunWordAnalysis(app, words, &groups, entries, WordRunOptions());
         int toChange = 0;
         for (TDContextEntry* e : entries) {
             if (const auto decision = SuggestedDecision(e->ReplaceLevel()))
@@ -174,7 +181,7 @@ void BM_SimulatorReplaceNovel(benchmark::State& state) {
         TDWords2Replace words;
         TDWords2Replace groups;
         TDContextEntries entries;
-        const TDWordRunResult run = RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions{});
+        const TDWordRunResult run = RunWordAnalysis(app, words, &groups, entries, WordRunOptions());
         for (TDContextEntry* e : entries) {
             if (const auto decision = SuggestedDecision(e->ReplaceLevel()))
                 e->SetCheckedState(*decision);

@@ -19,8 +19,16 @@ struct TDRunOptions {
     // The hosts' documents: also the text of table cells and footnotes (and endnotes), which a run
     // otherwise leaves out.
     bool SearchAllText = false;
-    // How a Word document is searched: 1 one pattern per word form, 2 the four passes.
+    // How a Word document is searched: 1 find each letter «е» and widen it to its word, 2 the four
+    // wildcard passes.
     int WordSearchType = 2;
+    // Word: start at the top of the document (else at the selection).
+    bool FromBegin = true;
+    // Word: words with required hyphens are accepted and the hyphen pass always runs.
+    bool SearchRHyphen = false;
+    // An ambiguous word starts at its dictionary level (else at 0). The InDesign/InCopy stories always
+    // start at 0.
+    bool UseDefaultLevel = true;
     // How many threads analyse the lines of a text: 0 lets the analyser choose (one for a short text,
     // else up to two), 1 keeps everything on the calling thread. Results are the same either way.
     int Threads = 0;

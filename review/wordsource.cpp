@@ -148,11 +148,6 @@ void TDWordSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDCo
     Synchronise();
     if (!HasDocument())
         throw TDError(QString::fromUtf16(kNoDocumentsCaption));
-    TDWordRunOptions run;
-    run.SearchWordsWithYo = options.SearchWordsWithYo;
-    run.SearchOneTwo = options.SearchOneTwo;
-    run.AllRules = options.AllRules;
-    run.SearchType = options.WordSearchType;
     fApp->SetDictionaries(&dicts);
     fApp->SetWordSearchType(options.WordSearchType);
     fApp->SetStopOperation(false);
@@ -174,7 +169,7 @@ void TDWordSource::Analyse(TDWords2Replace& words, TDWords2Replace& groups, TDCo
             fApp->SetStopOperation(true);
     });
     const TDWordRunResult result =
-        RunWordAnalysis(*fApp, words, &groups, entries, run, [&](const TDWordRunResult& counts) {
+        RunWordAnalysis(*fApp, words, &groups, entries, options, [&](const TDWordRunResult& counts) {
             pagesTotal = counts.PagesTotal;
             if (control.OnDocumentCounts)
                 control.OnDocumentCounts(counts.WordsCount, counts.ParagraphsCount);

@@ -257,7 +257,7 @@ TDWordDocumentState WordDocumentState(TDWordVarApplication& app) {
 }
 
 TDWordRunResult RunWordAnalysis(TDWordVarApplication& app, TDWords2Replace& words, TDWords2Replace* groups,
-                                TDContextEntries& entries, const TDWordRunOptions& options,
+                                TDContextEntries& entries, const TDRunOptions& options,
                                 const std::function<void(const TDWordRunResult& counts)>& onCounts) {
     TDWordRunResult r;
     app.SetStopOperation(false);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/runoptions.h"
 #include "core/types.h"
-#include "hosts/word/wordrunoptions.h"
 
 #include <QList>
 #include <QString>
@@ -66,7 +66,7 @@ struct TDWordRunResult {
 // (also after a failure), the normal view, the counts (reported through onCounts before the analysis
 // starts), FindAllWordsA, then the word forms sorted by name. Host errors are caught into the result.
 TDWordRunResult RunWordAnalysis(TDWordVarApplication& app, TDWords2Replace& words, TDWords2Replace* groups,
-                                TDContextEntries& entries, const TDWordRunOptions& options,
+                                TDContextEntries& entries, const TDRunOptions& options,
                                 const std::function<void(const TDWordRunResult& counts)>& onCounts = {});
 // The progress bar's position for a progress event of a run over a document of pagesTotal pages.
 int WordProgressPosition(int page, int pagesTotal, TDSearchKind kind);

@@ -46,13 +46,13 @@ void InsertAt(QString& s, qsizetype pos, const QString& text) {
 } // namespace
 
 struct TDWordVarApplication::Run {
-    Run(const TDWordRunOptions& options, TDWords2Replace& words, TDWords2Replace* groups,
+    Run(const TDRunOptions& options, TDWords2Replace& words, TDWords2Replace* groups,
         TDContextEntries& entries)
         : Options(options), Words(words), Groups(groups), Entries(entries), WordIndex(words) {
         if (groups)
             GroupIndex = std::make_unique<TDWords2ReplaceIndex>(*groups);
     }
-    const TDWordRunOptions& Options;
+    const TDRunOptions& Options;
     TDWords2Replace& Words;
     TDWords2Replace* Groups;
     TDContextEntries& Entries;
@@ -288,19 +288,19 @@ void TDWordVarApplication::DeleteBookmarkQuietly(const QString& name) {
 
 void TDWordVarApplication::FindAllWordsA(bool SearchWordsWithYo, bool FromBegin, bool SearchRHyphen,
                                          TDWords2Replace& AWords2Replace, TDContextEntries& AEntries) {
-    TDWordRunOptions options;
+    TDRunOptions options;
     options.SearchWordsWithYo = SearchWordsWithYo;
     options.FromBegin = FromBegin;
     options.SearchRHyphen = SearchRHyphen;
-    options.SearchType = fWordSearchType;
+    options.WordSearchType = fWordSearchType;
     FindAllWordsA(options, AWords2Replace, nullptr, AEntries);
 }
 
-void TDWordVarApplication::FindAllWordsA(const TDWordRunOptions& options, TDWords2Replace& AWords2Replace,
+void TDWordVarApplication::FindAllWordsA(const TDRunOptions& options, TDWords2Replace& AWords2Replace,
                                          TDWords2Replace* groups, TDContextEntries& AEntries) {
     TDWordOperations& w = wa();
     const TDDictionarySet& dicts = fDicts ? *fDicts : GlobalDictionaries();
-    const bool typeOne = options.SearchType == 1;
+    const bool typeOne = options.WordSearchType == 1;
     const QString letterPattern =
         options.SearchWordsWithYo ? QStringLiteral("[ЁёЕе]") : QStringLiteral("[Ее]");
     TDClassifySettings settings;

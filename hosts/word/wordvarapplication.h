@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/runoptions.h"
 #include "core/types.h"
 #include "core/yosearchrec.h"
-#include "hosts/word/wordrunoptions.h"
 
 #include <QObject>
 #include <QString>
@@ -66,8 +66,8 @@ public:
     // Analyses the active document into the word-form list, the morphology groups (when given) and the
     // flat occurrence list (appended to). Raises OnFindWordE, lets events run and honours the stop
     // request before every search. Host errors end the run and reach the caller; what was found stays.
-    void FindAllWordsA(const TDWordRunOptions& options, TDWords2Replace& AWords2Replace,
-                       TDWords2Replace* groups, TDContextEntries& AEntries);
+    void FindAllWordsA(const TDRunOptions& options, TDWords2Replace& AWords2Replace, TDWords2Replace* groups,
+                       TDContextEntries& AEntries);
     // The same with the search type of WordSearchType and no morphology groups.
     void FindAllWordsA(bool SearchWordsWithYo, bool FromBegin, bool SearchRHyphen,
                        TDWords2Replace& AWords2Replace, TDContextEntries& AEntries);

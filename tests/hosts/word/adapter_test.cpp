@@ -48,7 +48,7 @@ TEST_F(WordAdapter, EachWordIsFiledOnceByThePassThatOwnsIt) {
     for (const Case& c : cases) {
         Clear();
         Open(S(c.doc));
-        TDWordRunOptions options;
+        TDRunOptions options = WordRunOptions();
         options.SearchWordsWithYo = c.withYo;
         Run(options);
         ASSERT_EQ(entries.Count(), 1) << QString::fromUtf16(c.doc).toStdString();
@@ -59,7 +59,7 @@ TEST_F(WordAdapter, EachWordIsFiledOnceByThePassThatOwnsIt) {
     // Without «ё» search a word written with ё is not found at all.
     Clear();
     Open(S(u"Там зелёный и ещё."));
-    TDWordRunOptions options;
+    TDRunOptions options = WordRunOptions();
     options.SearchWordsWithYo = false;
     Run(options);
     EXPECT_EQ(entries.Count(), 0);
@@ -172,7 +172,7 @@ TEST_F(WordAdapter, StopRequestEndsTheRunAndTheStartBookmarkGoes) {
             EXPECT_EQ(sender, &app);
             app.SetStopOperation(true); // as Esc during the first finding
         });
-        TDWordRunOptions options;
+        TDRunOptions options = WordRunOptions();
         options.FromBegin = fromBegin;
         Run(options);
         EXPECT_EQ(entries.Count(), 1); // what was found stays
@@ -186,7 +186,7 @@ TEST_F(WordAdapter, StopRequestEndsTheRunAndTheStartBookmarkGoes) {
 TEST_F(WordAdapter, RunFromTheSelectionComesBackToItForEachPass) {
     Open(S(u"Ещё там. Он пришёл. Все ушли."));
     Doc().Select(9, 9); // "Он ..."
-    TDWordRunOptions options;
+    TDRunOptions options = WordRunOptions();
     options.FromBegin = false;
     Run(options);
     QStringList found;
@@ -200,7 +200,7 @@ TEST_F(WordAdapter, RunFromTheSelectionComesBackToItForEachPass) {
 
 TEST_F(WordAdapter, RatingDropsAndStartLevels) {
     Open(S(u"Все мы пришли. Все равно ушли. Нет, нёбо."));
-    TDWordRunOptions options;
+    TDRunOptions options = WordRunOptions();
     Run(options);
     ASSERT_EQ(Of(S(u"Все")).size(), 1); // the rule's -999 drops the first
     EXPECT_EQ(Of(S(u"Все"))[0]->ReplaceLevel(), 2);
@@ -220,7 +220,7 @@ TEST_F(WordAdapter, RatingDropsAndStartLevels) {
 
 TEST_F(WordAdapter, OneTwoRestrictionAndGroups) {
     Open(S(u"Все ели: ёлка, елки, еще."));
-    TDWordRunOptions options;
+    TDRunOptions options = WordRunOptions();
     options.SearchOneTwo = 1;
     Run(options);
     for (const TDContextEntry* e : entries)
@@ -250,8 +250,8 @@ TEST_F(WordAdapter, BothSearchTypesFileTheSameOccurrences) {
     auto run = [&](int type, bool withYo) {
         Clear();
         Open(text);
-        TDWordRunOptions options;
-        options.SearchType = type;
+        TDRunOptions options = WordRunOptions();
+        options.WordSearchType = type;
         options.SearchWordsWithYo = withYo;
         Run(options);
         QStringList out;
@@ -279,7 +279,7 @@ TEST_F(WordAdapter, BothSearchTypesFileTheSameOccurrences) {
 TEST_F(WordAdapter, HostFailureEndsTheRunAndLeavesNoBookmark) {
     Open(S(u"Он пришёл. Потом ушёл. Ещё зелёный."));
     word->FailAtFind = 3;
-    TDWordRunOptions options;
+    TDRunOptions options = WordRunOptions();
     options.FromBegin = false;
     EXPECT_THROW(Run(options), TDWordError);
     EXPECT_EQ(entries.Count(), 2);
@@ -290,7 +290,7 @@ TEST_F(WordAdapter, NotConnected) {
     TDWordVarApplication lonely;
     EXPECT_FALSE(lonely.ServerIsRunning());
     EXPECT_THROW(lonely.Connect(), TDWordError);
-    EXPECT_THROW(lonely.FindAllWordsA(TDWordRunOptions(), words, nullptr, entries), TDWordError);
+    EXPECT_THROW(lonely.FindAllWordsA(WordRunOptions(), words, nullptr, entries), TDWordError);
     TDWordVarApplication failing(
         []() -> std::shared_ptr<TDWordOperations> { throw TDWordError(QStringLiteral("нет Word")); });
     EXPECT_THROW(failing.Connect(), TDWordError);

@@ -46,7 +46,7 @@ struct Both {
     TDWords2Replace fileWords, fileGroups, wordWords, wordGroups;
     TDContextEntries fileEntries, wordEntries;
 
-    Both(const QStringList& paragraphs, const TDDictionarySet& dicts, const TDWordRunOptions& options) {
+    Both(const QStringList& paragraphs, const TDDictionarySet& dicts, const TDRunOptions& options) {
         FindAllWordsInText(paragraphs, fileWords, fileGroups, fileEntries, options.SearchWordsWithYo,
                            options.SearchOneTwo, options.AllRules, dicts);
         auto word = std::make_shared<TDWordSimulator>();
@@ -72,10 +72,10 @@ TEST_F(Parity, FileModeAndWordModeAgree) {
     for (const bool withYo : {true, false}) {
         for (const int oneTwo : {3, 1, 2}) {
             for (const int type : {2, 1}) {
-                TDWordRunOptions options;
+                TDRunOptions options = WordRunOptions();
                 options.SearchWordsWithYo = withYo;
                 options.SearchOneTwo = oneTwo;
-                options.SearchType = type;
+                options.WordSearchType = type;
                 const Both b(paragraphs, dicts, options);
                 EXPECT_GT(b.fileEntries.Count(), 0);
                 EXPECT_EQ(Keys(b.wordEntries), Keys(b.fileEntries)) << withYo << " " << oneTwo << " " << type;
@@ -95,7 +95,7 @@ TEST(ParityOnTheCorpus, FileModeAndWordModeAgree) {
     TDDictionarySet dicts;
     dicts.LoadDictionaries(QStringLiteral(TARV_SOURCE_DIR "/data/dictionaries"), {}, nullptr);
     ASSERT_TRUE(dicts.Loaded());
-    const Both b(paragraphs, dicts, TDWordRunOptions());
+    const Both b(paragraphs, dicts, WordRunOptions());
     const QStringList file = Keys(b.fileEntries);
     const QStringList word = Keys(b.wordEntries);
     EXPECT_GT(file.size(), 1000);
@@ -149,7 +149,7 @@ TEST(ParityOnTheCorpus, WordModeWritesTheWordsFileModeWrites) {
     TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
     app.SetDictionaries(&dicts);
     app.Connect();
-    app.FindAllWordsA(TDWordRunOptions(), wordWords, &wordGroups, wordEntries);
+    app.FindAllWordsA(WordRunOptions(), wordWords, &wordGroups, wordEntries);
     AgreeWithSuggestions(wordEntries);
     const TDWordReplaceResult r = ReplaceInWord(app, wordEntries);
     EXPECT_EQ(r.Skipped, 0);

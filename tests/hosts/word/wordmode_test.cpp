@@ -69,7 +69,7 @@ TEST_F(WordMode, ConnectedWithNoDocument) {
     EXPECT_EQ(s.Caption, S(kNoDocumentsCaption));
     EXPECT_FALSE(s.HasPages);
     // A run fails with Word's text and Word's window comes back.
-    const TDWordRunResult r = RunWordAnalysis(fresh, words, &groups, entries, TDWordRunOptions());
+    const TDWordRunResult r = RunWordAnalysis(fresh, words, &groups, entries, WordRunOptions());
     EXPECT_TRUE(r.Failed);
     EXPECT_EQ(r.Error, S(u"Эта команда недоступна, так как нет открытых документов."));
     EXPECT_EQ(word->WindowStates(), (QList<int>{wdWindowStateMinimize, wdWindowStateNormal}));
@@ -83,7 +83,7 @@ TEST_F(WordMode, AnalysisRun) {
     int added = -1;
     app.SetOnFindWordE([&](QObject*, int a, int, int, int, int, TDSearchKind) { added = a; });
     const TDWordRunResult r =
-        RunWordAnalysis(app, words, &groups, entries, TDWordRunOptions(), [&](const TDWordRunResult& c) {
+        RunWordAnalysis(app, words, &groups, entries, WordRunOptions(), [&](const TDWordRunResult& c) {
             counts = c;
             EXPECT_EQ(word->WindowState(), wdWindowStateMinimize);
         });
@@ -107,7 +107,7 @@ TEST_F(WordMode, AnalysisRun) {
     // A stop request during the run.
     Clear();
     app.SetOnFindWordE([&](QObject*, int, int, int, int, int, TDSearchKind) { app.SetStopOperation(true); });
-    const TDWordRunResult stopped = RunWordAnalysis(app, words, nullptr, entries, TDWordRunOptions());
+    const TDWordRunResult stopped = RunWordAnalysis(app, words, nullptr, entries, WordRunOptions());
     EXPECT_TRUE(stopped.Stopped);
     EXPECT_EQ(stopped.EntriesAdded, 1);
     EXPECT_FALSE(app.StopOperation());

@@ -11,6 +11,13 @@
 
 #include <ostream>
 
+// The options of a Word run in these tests: words already written with «ё» are searched too.
+inline TDRunOptions WordRunOptions() {
+    TDRunOptions options;
+    options.SearchWordsWithYo = true;
+    return options;
+}
+
 // One progress event of a run.
 struct ProgressEvent {
     int Added, Page, Line, Column;
@@ -54,7 +61,9 @@ protected:
     TDWordSimDocument& Doc() { return *word->ActiveDocument(); }
 
     // Analyses the active document into the containers.
-    void Run(const TDWordRunOptions& options = {}) { app.FindAllWordsA(options, words, &groups, entries); }
+    void Run(const TDRunOptions& options = WordRunOptions()) {
+        app.FindAllWordsA(options, words, &groups, entries);
+    }
     void Clear() {
         entries.Clear();
         groups.Clear();

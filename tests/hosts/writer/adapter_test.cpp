@@ -87,7 +87,8 @@ protected:
         return word;
     }
 
-    QList<Found> Analyse(const std::shared_ptr<TDWordOperations>& word, TDWordRunOptions options = {}) {
+    QList<Found> Analyse(const std::shared_ptr<TDWordOperations>& word,
+                         TDRunOptions options = WordRunOptions()) {
         entries.Clear();
         groups.Clear();
         words.Clear();
@@ -123,7 +124,7 @@ TEST_F(WriterAdapter, OccurrencesAndContextsAreTheSimulatedWords) {
     for (const char16_t* text : texts) {
         auto simulated = std::make_shared<TDWordSimulator>();
         simulated->AddPlainText(QStringLiteral("/tmp/документ.docx"), S(text));
-        TDWordRunOptions options;
+        TDRunOptions options = WordRunOptions();
         const QList<Found> expected = Analyse(simulated, options);
         ASSERT_FALSE(expected.isEmpty());
         for (const QString& ext : {QStringLiteral("odt"), QStringLiteral("docx")}) {

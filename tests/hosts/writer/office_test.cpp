@@ -110,7 +110,7 @@ TEST_F(WriterOffice, AnOfficeThatDiesGivesErrorsNotAHang) {
     app.Connect();
     TDWords2Replace words;
     TDContextEntries entries;
-    const TDWordRunResult r = RunWordAnalysis(app, words, nullptr, entries, TDWordRunOptions{});
+    const TDWordRunResult r = RunWordAnalysis(app, words, nullptr, entries, WordRunOptions());
     EXPECT_TRUE(r.Failed);
     EXPECT_TRUE(r.Error.contains(QStringLiteral("LibreOffice Writer"))) << r.Error.toStdString();
     EXPECT_LT(timer.elapsed(), 30000);

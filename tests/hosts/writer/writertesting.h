@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runoptions.h"
 #include "hosts/writer/writeruno.h"
 
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -48,6 +49,13 @@ int YoLettersChanged(const QString& before, const QString& after, QString* what 
 QString TestOfficePipe();
 
 // Strings print as text in failure messages.
+// The options of a Word run in these tests: words already written with «ё» are searched too.
+inline TDRunOptions WordRunOptions() {
+    TDRunOptions options;
+    options.SearchWordsWithYo = true;
+    return options;
+}
+
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
