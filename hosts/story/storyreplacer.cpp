@@ -4,11 +4,12 @@
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "core/occurrencecheck.h"
+#include "core/replaceloop.h"
 #include "hosts/story/scripterror.h"
 
-namespace {
-constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;
+#include <optional>
 
+namespace {
 // Whether the occurrence names a story, a paragraph in it and a character.
 bool KnowsItsStory(const TDContextEntry& e) {
     return e.StoryID() >= 0 && e.IDID() > 0 && HasDocumentPlace(e);
@@ -36,61 +37,47 @@ std::shared_ptr<TDScriptStory> StoryHolding(const TDScriptCollection<TDScriptSto
         return nullptr;
     }
 }
+
+// The loop over the stories of a document: Holds keeps the story it found for the letters' writing.
+TDReplaceLoop StoriesLoop(const TDScriptCollection<TDScriptStory>& stories,
+                          std::shared_ptr<TDScriptStory>& held) {
+    TDReplaceLoop loop;
+    loop.KnowsPlace = KnowsItsStory;
+    loop.Holds = [&stories, &held](const TDContextEntry& e, bool toYo) {
+        held = StoryHolding(stories, e, toYo);
+        return held != nullptr;
+    };
+    return loop;
+}
+
 } // namespace
 
 int TDStoryReplacer::Replace(const TDContextEntries& entries,
                              const TDScriptCollection<TDScriptStory>& stories) {
-    fSkipped = 0;
-    fLettersWritten = 0;
-    fWithoutPlace = 0;
-    int changed = 0;
-    const int total = entries.Count();
-    for (int p = 0; p < total; ++p) {
-        if (OnProgress)
-            OnProgress(p, total);
-        TDContextEntry* e = entries[p];
-        if (!e->Visible() || !NeedsChange(*e))
-            continue;
-        if (!KnowsItsStory(*e)) {
-            ++fWithoutPlace;
-            continue;
-        }
-        const QString& pure = e->TextYoPure();
-        const bool toYo = !e->IsYoInDoc();
-        const std::shared_ptr<TDScriptStory> story = StoryHolding(stories, *e, toYo);
-        if (!story) {
-            ++fSkipped;
-            continue;
-        }
-        const TDScriptCollection<TDScriptText> chars = story->chrs();
-        for (qsizetype i = 0; i < pure.size(); ++i) {
-            const char16_t want = pure[i].unicode();
-            if (want != kYo && want != kYoCap)
-                continue;
-            const QChar letter = want == kYo ? QChar(toYo ? kYo : kE) : QChar(toYo ? kYoCap : kECap);
-            chars.Item(e->ChID() + int(i))->SetPcnt(QString(letter));
-            ++fLettersWritten;
-        }
-        e->SetIsYoInDoc(e->CheckedState() == cbChecked);
-        ++changed;
-    }
-    if (OnProgress)
-        OnProgress(total, total);
+    std::shared_ptr<TDScriptStory> held;
+    std::optional<TDScriptCollection<TDScriptText>> chars; // the characters of the story held
+    TDReplaceLoop loop = StoriesLoop(stories, held);
+    loop.OnProgress = OnProgress;
+    const auto holds = loop.Holds;
+    loop.Holds = [&](const TDContextEntry& e, bool toYo) {
+        chars.reset();
+        if (!holds(e, toYo))
+            return false;
+        chars.emplace(held->chrs());
+        return true;
+    };
+    loop.Write = [&](const TDContextEntry& e, qsizetype offset, QChar letter) {
+        chars->Item(e.ChID() + int(offset))->SetPcnt(QString(letter));
+    };
+    const int changed = loop.Replace(entries);
+    fSkipped = loop.Skipped();
+    fWithoutPlace = loop.WithoutPlace();
+    fLettersWritten = loop.LettersWritten();
     return changed;
 }
 
 int TDStoryReplacer::ReadYoInDoc(const TDContextEntries& entries,
                                  const TDScriptCollection<TDScriptStory>& stories) {
-    int misplaced = 0;
-    for (TDContextEntry* e : entries) {
-        if (!KnowsItsStory(*e))
-            continue;
-        if (StoryHolding(stories, *e, true))
-            e->SetIsYoInDoc(false);
-        else if (StoryHolding(stories, *e, false))
-            e->SetIsYoInDoc(true);
-        else
-            ++misplaced;
-    }
-    return misplaced;
+    std::shared_ptr<TDScriptStory> held;
+    return StoriesLoop(stories, held).ReadYoInDoc(entries);
 }
