@@ -25,25 +25,32 @@ TDKeepWork KeepWorkAnswer(int button) {
     }
 }
 
+// The one question before unsaved work is dropped: what is unsaved, then either the offer to save it
+// first (saveCaption on the save button) or, when it cannot be saved now, whether to go on without.
+TDKeepWork AskKeepWork(TDMessageBoxes& messages, const QString& unsaved, bool canSave,
+                       const QString& saveFirst, const QString& saveCaption) {
+    const int answer = messages.Show(
+        QMessageBox::Question, unsaved + (canSave ? saveFirst : QStringLiteral("Продолжить без сохранения?")),
+        (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard | QMessageBox::Cancel,
+        {{QMessageBox::Save, saveCaption},
+         {QMessageBox::Discard, QStringLiteral("Не сохранять")},
+         {QMessageBox::Cancel, QStringLiteral("Отмена")}});
+    return KeepWorkAnswer(answer);
+}
+
 } // namespace
 
 bool TDUnsavedWorkGuard::ConfirmDropChanges(const QString& before) {
     // Replacements that no "Сохранить как..." has written.
     if (fSession.DocumentChanged()) {
-        const bool canSave = fSession.Source().CanSave();
-        const int answer = fMessages.Show(
-            QMessageBox::Question,
+        const TDKeepWork keep = AskKeepWork(
+            fMessages,
             QStringLiteral(
                 "В документе «%1» сделаны замены, но он не сохранён (команда «Сохранить как...»). ")
-                    .arg(QFileInfo(fSession.Source().FileName()).fileName()) +
-                (canSave ? QStringLiteral("Сохранить его перед %1?").arg(before)
-                         : QStringLiteral("Продолжить без сохранения?")),
-            (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard |
-                QMessageBox::Cancel,
-            {{QMessageBox::Save, QStringLiteral("Сохранить как...")},
-             {QMessageBox::Discard, QStringLiteral("Не сохранять")},
-             {QMessageBox::Cancel, QStringLiteral("Отмена")}});
-        switch (KeepWorkAnswer(answer)) {
+                .arg(QFileInfo(fSession.Source().FileName()).fileName()),
+            fSession.Source().CanSave(), QStringLiteral("Сохранить его перед %1?").arg(before),
+            QStringLiteral("Сохранить как..."));
+        switch (keep) {
         case TDKeepWork::Stay:
             return false;
         case TDKeepWork::Save:
@@ -62,17 +69,11 @@ bool TDUnsavedWorkGuard::ConfirmDropDecisions(const QString& before) {
     // Decisions that no replacement list holds.
     if (!fSession.NeedToSave() || fSession.Words2Replace().Count() == 0)
         return true;
-    const bool canSave = fSavers.CanSaveList();
-    const int answer = fMessages.Show(
-        QMessageBox::Question,
-        QStringLiteral("Решения по списку замен не сохранены. ") +
-            (canSave ? QStringLiteral("Сохранить список замен перед %1?").arg(before)
-                     : QStringLiteral("Продолжить без сохранения?")),
-        (canSave ? QMessageBox::Save : QMessageBox::NoButton) | QMessageBox::Discard | QMessageBox::Cancel,
-        {{QMessageBox::Save, QStringLiteral("Сохранить список замен...")},
-         {QMessageBox::Discard, QStringLiteral("Не сохранять")},
-         {QMessageBox::Cancel, QStringLiteral("Отмена")}});
-    switch (KeepWorkAnswer(answer)) {
+    const TDKeepWork keep =
+        AskKeepWork(fMessages, QStringLiteral("Решения по списку замен не сохранены. "),
+                    fSavers.CanSaveList(), QStringLiteral("Сохранить список замен перед %1?").arg(before),
+                    QStringLiteral("Сохранить список замен..."));
+    switch (keep) {
     case TDKeepWork::Stay:
         return false;
     case TDKeepWork::Save:
