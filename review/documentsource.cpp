@@ -2,12 +2,6 @@
 
 #include "core/error.h"
 
-QString TDDocumentSource::PreviousText(const TDContextEntry&) const {
-    return QString();
-}
-
-void TDDocumentSource::ReadYoInDoc(const TDContextEntries&) {}
-
 void TDDocumentSource::SaveAs(const TDSaveRequest&) {
     throw TDError(QStringLiteral("Этот документ сохраняется в своём приложении."));
 }

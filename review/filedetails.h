@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TDContextEntry;
+
 // What the window and the command line show of a document that the program reads itself (file mode),
 // asked of a source through TDDocumentSource::FileDetails.
 class TDFileDetails {
@@ -23,4 +25,6 @@ public:
     virtual QString Note() const = 0;
     // The document's text, line by line.
     virtual const QStringList& Lines() const = 0;
+    // The text before an occurrence's own line, shown on request above its context.
+    virtual QString PreviousText(const TDContextEntry& entry) const = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "review/documentsource.h"
 #include "review/filedetails.h"
+#include "review/sourcelists.h"
+#include "review/sourceopening.h"
 
 #include <memory>
 
@@ -9,7 +11,10 @@ class TDDocument;
 
 // File mode: a document that the program reads, changes in memory and writes to a new file itself
 // (FB2, HTML, XML, TXT, RTF; office documents and e-books: .docx, .odt, .epub, .fb2.zip).
-class TDFileSource : public TDDocumentSource, public TDFileDetails {
+class TDFileSource : public TDDocumentSource,
+                     public TDFileDetails,
+                     public TDSourceLists,
+                     public TDSourceOpening {
 public:
     // The largest file that file mode reads.
     static const qint64 kMaxFileSize;
@@ -22,9 +27,8 @@ public:
     QString Caption() const override;
     QString FileName() const override;
     int StepCount() const override;
-    bool ReportsStatistics() const override { return false; }
-    bool HasReplacementLists() const override { return true; }
-    bool OpensFiles() const override { return true; }
+    TDSourceLists* Lists() override { return this; }
+    TDSourceOpening* Opening() override { return this; }
     // Files of the known types.
     QStringList OpenFilters() const override {
         return {
@@ -51,7 +55,6 @@ public:
     TDOccurrencePlace PlaceOf(const TDContextEntry& entry) const override;
     // The line before the occurrence's line.
     QString PreviousText(const TDContextEntry& entry) const override;
-    bool HasPreviousText() const override { return true; }
     TDReplaceReport Replace(TDContextEntries& entries,
                             const std::function<void(int, int)>& progress) override;
     void ReadYoInDoc(const TDContextEntries& entries) override;

@@ -8,6 +8,8 @@
 #include "core/word2replace.h"
 #include "documents/replacementlist.h"
 #include "review/sourcefactory.h"
+#include "review/sourcelists.h"
+#include "review/sourceopening.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -151,7 +153,7 @@ void TDReviewSession::OpenDocument(const QString& fileName,
         throw TDError(QStringLiteral("Идёт анализ текста: документ можно открыть после его окончания."));
     if (const QString refusal = OpenRefusal(fileName); !refusal.isEmpty())
         throw TDError(refusal);
-    fSource->Open(fileName, progress);
+    fSource->Opening()->Open(fileName, progress); // there when OpenRefusal found nothing
     // A new document starts a new review.
     fDocumentChanged = false;
     Clear();
@@ -160,7 +162,7 @@ void TDReviewSession::OpenDocument(const QString& fileName,
 QString TDReviewSession::OpenRefusal(const QString& fileName) const {
     if (!QFileInfo::exists(fileName))
         return QStringLiteral("Файл ") + fileName + QStringLiteral(" не найден.");
-    if (!fSource->CanOpen(fileName))
+    if (!fSource->Opening() || !fSource->Opening()->CanOpen(fileName))
         return CannotOpenMessage(fSource->Kind(), fileName);
     return QString();
 }
@@ -225,7 +227,8 @@ TDReplaceReport TDReviewSession::Replace(const std::function<void(int, int)>& pr
         if (std::holds_alternative<std::monostate>(fSource->PlaceOf(*e)))
             ++withoutPlace;
     }
-    if (!pending.isEmpty() && withoutPlace == pending.size() && !fSource->ReplacesWithoutPlace())
+    if (!pending.isEmpty() && withoutPlace == pending.size() &&
+        !(fSource->Lists() && fSource->Lists()->ReplacesWithoutPlace()))
         throw TDError(
             QStringLiteral("В списке замен нет положений вхождений в документе (список записан без "
                            "них), поэтому заменить их в файле нельзя. Проведите анализ текста заново."));
@@ -311,7 +314,8 @@ bool TDReviewSession::LoadList(const QString& fileName) {
     fGrouped = false;
     fNeedToSave = fEntries.Count() > 0;
     // The list may have been saved after its replacements: what the document holds now decides.
-    fSource->ReadYoInDoc(fEntries);
+    if (TDSourceLists* lists = fSource->Lists())
+        lists->ReadYoInDoc(fEntries);
     // The list keeps what its review showed: a word form stays in view while one of its occurrences
     // is (or when it has none).
     for (TDWord2Replace* w : fWords2Replace) {

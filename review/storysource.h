@@ -1,6 +1,9 @@
 #pragma once
 
 #include "review/documentsource.h"
+#include "review/sourcehost.h"
+#include "review/sourcelists.h"
+#include "review/sourceopening.h"
 #include "review/sourcestories.h"
 
 #include <memory>
@@ -10,13 +13,17 @@ class TDStoryFileHost;
 // InDesign and InCopy modes: the stories of an IDML package (InDesign) or an ICML file (InCopy),
 // analysed by the host adapters over the document model, changed letter by letter through the stories'
 // characters and saved as a new file.
-class TDStorySource : public TDDocumentSource, public TDSourceStories {
+class TDStorySource : public TDDocumentSource,
+                      public TDSourceStories,
+                      public TDSourceLists,
+                      public TDSourceHost,
+                      public TDSourceOpening {
 public:
     // A source of the given mode (osInDesign or osInCopy).
     explicit TDStorySource(TDOleServer kind);
     ~TDStorySource() override;
 
-    TDStoryFileHost& Host() { return *fHost; }
+    TDStoryFileHost& FileHost() { return *fHost; }
 
     TDOleServer Kind() const override { return fKind; }
     bool HasDocument() const override;
@@ -24,12 +31,13 @@ public:
     QString FileName() const override;
     int StepCount() const override;
     const TDSourceStories* Stories() const override { return this; }
+    TDSourceHost* Host() override { return this; }
     bool HasTablesAndNotes() const override { return true; }
     // A document read from a file has no selection: the window chooses the current story.
     QStringList StoryChoices() const override;
     QString AllStoriesCaption() const override;
-    bool HasReplacementLists() const override { return true; }
-    bool OpensFiles() const override { return true; }
+    TDSourceLists* Lists() override { return this; }
+    TDSourceOpening* Opening() override { return this; }
     // .idml in InDesign mode, .icml in InCopy mode.
     QStringList OpenFilters() const override { return SaveFilters(); }
     bool CanOpen(const QString& fileName) const override;

@@ -2,6 +2,9 @@
 
 #include "review/documentsource.h"
 #include "review/sourcefindagain.h"
+#include "review/sourcehost.h"
+#include "review/sourcelists.h"
+#include "review/sourceopening.h"
 #include "review/sourcepages.h"
 #include "review/sourceshowinhost.h"
 
@@ -14,7 +17,10 @@ class TDWordVarApplication;
 class TDWordSource : public TDDocumentSource,
                      public TDSourcePages,
                      public TDSourceFindAgain,
-                     public TDSourceShowInHost {
+                     public TDSourceShowInHost,
+                     public TDSourceLists,
+                     public TDSourceHost,
+                     public TDSourceOpening {
 public:
     // A source over the Word that the environment offers.
     TDWordSource();
@@ -39,9 +45,10 @@ public:
     QString FileName() const override;
     // Four passes over every page.
     int StepCount() const override;
-    bool HasReplacementLists() const override { return true; }
+    TDSourceLists* Lists() override { return this; }
+    TDSourceHost* Host() override { return this; }
     bool ReplacesWithoutPlace() const override { return true; }
-    bool OpensFiles() const override { return true; }
+    TDSourceOpening* Opening() override { return this; }
     // Any existing file but the InDesign and InCopy files: Word decides whether it can open it.
     QStringList OpenFilters() const override {
         return {QStringLiteral("Документы (*.docx *.doc *.odt *.rtf *.txt)"),

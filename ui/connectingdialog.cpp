@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "review/documentsource.h"
+#include "review/sourcehost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,9 +63,13 @@ void TDConnectingDialog::closeEvent(QCloseEvent* event) {
 }
 
 QString TDConnectingDialog::Connect(TDDocumentSource& source, QWidget* window) {
-    const QString connecting = source.ConnectingText();
+    // Files need no connection.
+    TDSourceHost* host = source.Host();
+    if (!host)
+        return QString();
+    const QString connecting = host->ConnectingText();
     if (connecting.isEmpty())
-        return source.Connect();
+        return host->Connect();
     // Starting an office takes seconds: the window is there, says what it waits for and paints, while
     // the connection is made beside it.
     window->show();
@@ -72,7 +77,7 @@ QString TDConnectingDialog::Connect(TDDocumentSource& source, QWidget* window) {
     TDConnectingDialog dialog(connecting, window);
     dialog.Run([&] {
         try {
-            failure = source.Connect();
+            failure = host->Connect();
         } catch (const std::exception& e) {
             const auto* error = dynamic_cast<const TDError*>(&e);
             failure = error ? error->Message() : QString::fromLocal8Bit(e.what());

@@ -2,6 +2,7 @@
 
 #include "core/filetypes.h"
 #include "review/reviewsession.h"
+#include "review/sourcelists.h"
 #include "settings/recentfiles.h"
 #include "settings/settingsfile.h"
 #include "ui/mainstatusbar.h"
@@ -31,6 +32,12 @@ const QStringList& ListFilters() {
     return filters;
 }
 
+// The name the source offers for the document's replacement list; empty when it has none.
+QString ListFileName(TDDocumentSource& source) {
+    const TDSourceLists* lists = source.Lists();
+    return lists ? lists->ListFileName() : QString();
+}
+
 } // namespace
 
 bool TDListFileCommands::Save() {
@@ -40,7 +47,7 @@ bool TDListFileCommands::Save() {
     choice.Save = true;
     choice.Title = QStringLiteral("Список замен: сохранение.");
     choice.Filters = ListFilters();
-    const QString candidate = c.Session->Source().ListFileName();
+    const QString candidate = ListFileName(c.Session->Source());
     choice.FileName = candidate;
     choice.Folder = ExistingFolder(QFileInfo(candidate).absolutePath());
     if (candidate.isEmpty() || choice.Folder.isEmpty())
@@ -61,7 +68,7 @@ void TDListFileCommands::Load() {
     TDFileChoice choice;
     choice.Title = QStringLiteral("Список замен: загрузка.");
     choice.Filters = ListFilters();
-    const QString candidate = c.Session->Source().ListFileName();
+    const QString candidate = ListFileName(c.Session->Source());
     choice.Folder = ExistingFolder(QFileInfo(candidate).absolutePath());
     if (candidate.isEmpty() || choice.Folder.isEmpty())
         choice.Folder = ExistingFolder(c.Settings->LastOpenedWTRFolder);

@@ -7,6 +7,9 @@
 #include "review/filedetails.h"
 #include "review/sourcefactory.h"
 #include "review/sourcefindagain.h"
+#include "review/sourcehost.h"
+#include "review/sourcelists.h"
+#include "review/sourceopening.h"
 #include "review/sourcepages.h"
 #include "review/sourceshowinhost.h"
 #include "review/sourcestories.h"
@@ -86,7 +89,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     ApplyModeLayout();
 
     LoadDictionaries();
-    if (fSession->Source().OpensFiles())
+    if (fSession->Source().Opening())
         FillRecentMenu();
     // Geometry, fitted to the screen it opens on (a size saved on a larger screen, or at a smaller
     // scale, would reach past its edges), then the search options.
@@ -191,7 +194,8 @@ void TMainForm::ConnectCommands() {
         TDFileChoice choice;
         choice.Title = QStringLiteral("Открыть");
         choice.Folder = fLastFolderOpened;
-        choice.Filters = fSession->Source().OpenFilters();
+        const TDSourceOpening* opening = fSession->Source().Opening();
+        choice.Filters = opening ? opening->OpenFilters() : QStringList();
         const QString name = ChooseFile(choice);
         if (!name.isEmpty())
             FileOpen(name);
@@ -251,13 +255,14 @@ void TMainForm::ConnectSession() {
 void TMainForm::ApplyModeLayout() {
     TDDocumentSource& source = fSession->Source();
     const bool pages = source.Pages() != nullptr;
-    fPanel->ShowSourceOptions(source.Stories() != nullptr, source.HasTablesAndNotes(),
-                              source.ReportsStatistics(), pages);
+    TDSourceHost* host = source.Host();
+    fPanel->ShowSourceOptions(source.Stories() != nullptr, host && host->HasTablesAndNotes(), host != nullptr,
+                              pages);
     fStatus->SetPagesVisible(pages);
-    fActions->ShowSourceCommands(source.OpensFiles(), source.CanSave(), source.FindAgain() != nullptr,
-                                 source.HostName(), source.HasReplacementLists());
+    fActions->ShowSourceCommands(source.Opening() != nullptr, source.CanSave(), source.FindAgain() != nullptr,
+                                 host ? host->HostName() : QString(), source.Lists() != nullptr);
     fStatus->img_FB2->hide();
-    fDetails->img_ShowPrevious->setVisible(source.HasPreviousText());
+    fDetails->img_ShowPrevious->setVisible(source.FileDetails() != nullptr);
     // The controls show once there is a document to analyse.
     fPanel->setVisible(source.HasDocument());
 }
@@ -276,9 +281,10 @@ void TMainForm::ConnectSource() {
     // While a slow connection is made the window waits, and its status says for what.
     TDDocumentSource& source = fSession->Source();
     const QString info = fStatus->lbl_StatusInfo->text();
-    fConnecting = !source.ConnectingText().isEmpty();
+    TDSourceHost* host = source.Host();
+    fConnecting = host && !host->ConnectingText().isEmpty();
     if (fConnecting)
-        fStatus->SetInfo(source.ConnectingText());
+        fStatus->SetInfo(host->ConnectingText());
     const QString failure = TDConnectingDialog::Connect(source, this);
     if (fConnecting)
         fStatus->SetInfo(info);
@@ -386,7 +392,8 @@ void TMainForm::SyncWithSource() {
     if (source.Kind() == osNone || fSession->Running() || fConnecting)
         return;
     try {
-        source.Synchronise();
+        if (TDSourceHost* host = source.Host())
+            host->Synchronise();
     } catch (const TDError&) {
         // The host went away: the window keeps what it showed.
         return;
@@ -463,7 +470,8 @@ void TMainForm::OnCurrentChanged(const QModelIndex& current) {
 }
 
 void TMainForm::ShowDetails(const TDContextEntry* e) {
-    fDetails->ShowEntry(*e, fSession->Source().PreviousText(*e));
+    const TDFileDetails* file = fSession->Source().FileDetails();
+    fDetails->ShowEntry(*e, file ? file->PreviousText(*e) : QString());
 }
 
 void TMainForm::UpdateStatusBar() {
@@ -579,7 +587,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
     // Every mode that opens files takes one dropped file (and says so when it is another mode's).
-    if (fSession->Source().OpensFiles() && event->mimeData()->urls().size() == 1 &&
+    if (fSession->Source().Opening() && event->mimeData()->urls().size() == 1 &&
         event->mimeData()->urls()[0].isLocalFile())
         event->acceptProposedAction();
 }

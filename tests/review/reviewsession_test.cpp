@@ -95,7 +95,7 @@ TEST_F(Session, PreviousTextOutlivesItsDocument) {
     for (const TDContextEntry* e : session->Entries())
         again = e->Line() == 2 ? e : again;
     ASSERT_NE(again, nullptr);
-    const QString previous = session->Source().PreviousText(*again);
+    const QString previous = session->Source().FileDetails()->PreviousText(*again);
     EXPECT_EQ(previous, QStringLiteral("Он пришел вчера."));
     session->AgreeWithSuggestions();
     session->Replace();

@@ -269,7 +269,7 @@ namespace {
 QStringList StoryTexts(TMainForm& form) {
     QStringList texts;
     auto& source = dynamic_cast<TDStorySource&>(form.Session().Source());
-    for (const auto& story : source.Host().File()->Stories())
+    for (const auto& story : source.FileHost().File()->Stories())
         texts << story->Text();
     return texts;
 }
@@ -332,7 +332,7 @@ TEST(HostModes, DecisionsStayInTheirStoriesAfterARunOverTheCurrentStory) {
         e->SetCheckedState(e->StoryID() == 0 ? cbChecked : cbUnchecked);
 
     auto& source = dynamic_cast<TDStorySource&>(form->Session().Source());
-    source.Host().SelectStory(1);
+    source.FileHost().SelectStory(1);
     form->findChild<QRadioButton*>(QStringLiteral("rdb_FindActiveStory"))->setChecked(true);
     form->act_FindAllExecute();
     ASSERT_EQ(form->Entries().Count(), 6);
