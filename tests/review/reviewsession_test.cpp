@@ -104,6 +104,61 @@ TEST_F(Session, PreviousTextOutlivesItsDocument) {
     EXPECT_EQ(previous, QStringLiteral("Он пришел вчера."));
 }
 
+// A list of the five-field form has no places: the replacement refuses it and changes nothing (and
+// without a document it is refused too); a list with places loaded over a document whose words have
+// moved replaces nothing where the words are not and counts them.
+TEST_F(Session, ListsThatCannotBeReplacedAreRefusedOrCounted) {
+    const QString text = QStringLiteral("Мне все равно, он пришел.\nЕще раз: все мы тут, и все.\nКот.");
+    const QString old = dir.Write1251(QStringLiteral("old.wtr"),
+                                      QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2\r\nМне \r\n равно\r\nМне \r\n "
+                                                     "равно, он пришел.\r\n"));
+    const auto refusal = [](TDReviewSession& session) {
+        try {
+            session.Replace({}, false);
+        } catch (const TDError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+
+    TDReviewSession empty(std::make_unique<TDFileSource>(), &dicts);
+    ASSERT_TRUE(empty.LoadList(old));
+    EXPECT_TRUE(refusal(empty).contains(QStringLiteral("Нет открытого документа")))
+        << refusal(empty).toStdString();
+
+    auto session = Open(text);
+    ASSERT_TRUE(session->LoadList(old));
+    const QString noPlaces = refusal(*session);
+    EXPECT_TRUE(noPlaces.contains(QStringLiteral("нет положений"))) << noPlaces.toStdString();
+    EXPECT_EQ(session->Source().FileDetails()->Lines(), text.split(QLatin1Char('\n')));
+    EXPECT_FALSE(session->DocumentChanged());
+
+    // A list with places, over a document whose words have moved.
+    session->Analyse(TDRunOptions(), false);
+    for (TDContextEntry* e : session->Entries()) {
+        if (e->TextEPure().compare(QStringLiteral("все"), Qt::CaseInsensitive) == 0)
+            e->SetCheckedState(e->After().startsWith(QStringLiteral(" мы")) ? cbUnchecked : cbChecked);
+    }
+    const QString list = dir.Path(QStringLiteral("list.wtr"));
+    session->SaveList(list);
+    session->OpenDocument(dir.WriteUtf8(QStringLiteral("other.txt"), QStringLiteral("Кот.\n") + text));
+    ASSERT_TRUE(session->LoadList(list));
+    const TDReplaceReport report = session->Replace({}, false);
+    EXPECT_GT(report.Misplaced, 0);
+    EXPECT_EQ(session->Source().FileDetails()->Lines().first(), QStringLiteral("Кот."));
+}
+
+// A hidden occurrence is not changed even though it is ticked; an undecided one is not changed either.
+TEST_F(Session, ReplaceWritesTheTickedVisibleOccurrences) {
+    auto session = Open(QStringLiteral("Он пришел, и все.\nЕще раз."));
+    session->Analyse(TDRunOptions(), false);
+    for (TDContextEntry* e : session->Entries())
+        if (e->TextE() == QStringLiteral("Еще"))
+            e->SetVisible(false);
+    session->Replace({}, false);
+    EXPECT_EQ(session->Source().FileDetails()->Lines(), QStringList({"Он пришёл, и все.", "Еще раз."}));
+}
+
 TEST_F(Session, RefusalsLeaveTheReviewAsItWas) {
     auto session = Open(QStringLiteral("Еще раз.\n"));
     session->Analyse(TDRunOptions(), false);

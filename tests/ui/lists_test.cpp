@@ -1,5 +1,4 @@
 #include "core/contextentry.h"
-#include "core/textfile.h"
 #include "core/word2replace.h"
 #include "settings/settingsfile.h"
 #include "tests/ui/windowtesting.h"
@@ -118,34 +117,12 @@ TEST(MainFormLists, SavedReviewReplacesTheReopenedDocument) {
     EXPECT_EQ(w->CommonFile(), kReplaced);
 }
 
-// A list of the five-field form has no places: the replacement says so and changes nothing; a list
-// loaded over another document replaces nothing where the words are not.
-TEST(MainFormLists, ListsThatCannotBeReplacedAreReported) {
+// A list loaded over another document, whose words have moved, replaces nothing where the words are
+// not, and the window says how many were left and why.
+TEST(MainFormLists, MisplacedOccurrencesAreReported) {
     TestFolder dir;
     Window w(dir);
-    const QString old = dir.Path(QStringLiteral("old.wtr"));
-    {
-        QFile f(old);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(EncodeWindows1251(QStringLiteral("всё\t2\t1\r\nвсё|1|0|1|2\r\nМне \r\n равно\r\nМне \r\n "
-                                                 "равно, он пришел.\r\n")));
-    }
-    const QString doc = dir.WriteUtf8(QStringLiteral("t.txt"), kText);
-
-    // No document yet.
-    ASSERT_TRUE(w->WTRFileOpen(old));
-    w->act_ReplaceEExecute();
-    EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("Нет открытого документа")))
-        << w->LastMessage().toStdString();
-
-    ASSERT_TRUE(w->FileOpen(doc));
-    ASSERT_TRUE(w->WTRFileOpen(old));
-    w->act_ReplaceEExecute();
-    EXPECT_TRUE(w->LastMessage().contains(QStringLiteral("нет положений"))) << w->LastMessage().toStdString();
-    EXPECT_EQ(w->CommonFile(), kText.split(QLatin1Char('\n')));
-    EXPECT_FALSE(w->DocumentChanged());
-
-    // A list with places, over a document whose words have moved.
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), kText)));
     w->act_FindAllExecute();
     DecideVse(w.form.get());
     const QString list = dir.Path(QStringLiteral("list.wtr"));
