@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -408,6 +410,57 @@ TEST(EditorScreen, RuleWindowOfTheMainWindowStaysOnTheScreen) {
     w.form->move(area.left() + 20, area.top() + 10);
     EXPECT_GT(info->frameGeometry().top(), w.form->frameGeometry().bottom());
     EXPECT_TRUE(area.contains(info->frameGeometry()));
+}
+
+// With no room outside the main window (maximised, or filling a small screen) the rule window is a pane
+// inside it, above the status bar: the list, the sentence and the status bar stay uncovered. Once there
+// is room again it is a window of its own beside the main window.
+TEST(EditorScreen, RuleWindowWithoutRoomIsAPaneThatCoversNothing) {
+    TestFolder dir;
+    Window w(dir);
+    Analysed(w, dir);
+    Tfrm_RegExInfo* info = w->RegExInfo();
+    const auto uncovered = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(info->isVisible());
+        ASSERT_EQ(info->window(), w.form.get());
+        const QRect rules(info->mapTo(w.form.get(), QPoint(0, 0)), info->size());
+        EXPECT_GE(rules.height(), 40);
+        for (QWidget* part : std::initializer_list<QWidget*>{
+                 w.Find<QWidget>("vst_Main"), w.Find<QWidget>("mem_EntryDetails"), w.form->statusBar()}) {
+            SCOPED_TRACE(part->objectName().toStdString());
+            ASSERT_TRUE(part->isVisible());
+            const QRect r(part->mapTo(w.form.get(), QPoint(0, 0)), part->size());
+            EXPECT_FALSE(r.intersects(rules)) << rules.top() << " " << r.bottom();
+            EXPECT_GE(r.height(), 19);
+        }
+    };
+    w.form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+    QTRY_VERIFY(w.form->isMaximized());
+    w->RegEx2Click();
+    QApplication::processEvents();
+    uncovered("maximised");
+    // The pane's close button (or hiding it) closes the rule window; R shows it again.
+    info->hide();
+    EXPECT_FALSE(w.form->findChild<QDockWidget*>(QStringLiteral("dock_RegEx"))->isVisible());
+    w->RegEx2Click();
+    QApplication::processEvents();
+    uncovered("shown again");
+
+    // A window that fills the screen without being maximised (a small screen) is no different.
+    w.form->showNormal();
+    w.form->setGeometry(Available().adjusted(0, 40, 0, 0));
+    QApplication::processEvents();
+    uncovered("filling the screen");
+
+    // Room below: a window of its own again, still shown.
+    w.form->setGeometry(Available().left() + 20, Available().top() + 40, 480, 200);
+    QApplication::processEvents();
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_TRUE(info->isWindow());
+    EXPECT_GT(info->frameGeometry().top(), w.form->frameGeometry().bottom());
+    EXPECT_EQ(info->frameGeometry().left(), w.form->frameGeometry().left());
 }
 
 // A saved size and place larger than the screen (a size saved at a smaller scale) is fitted to it;
