@@ -2,6 +2,7 @@
 // screen, and no stale texts.
 
 #include "core/contextentry.h"
+#include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "settings/settingsfile.h"
 #include "tests/core/testfiles.h"
@@ -12,6 +13,7 @@
 #include "ui/infoicons.h"
 #include "ui/mainform.h"
 #include "ui/qttranslations.h"
+#include "ui/readabletext.h"
 #include "ui/regexinfoform.h"
 #include "ui/windowplacement.h"
 #include "widgets/tdbutton.h"
@@ -461,6 +463,104 @@ TEST(EditorScreen, RuleWindowWithoutRoomIsAPaneThatCoversNothing) {
     EXPECT_TRUE(info->isWindow());
     EXPECT_GT(info->frameGeometry().top(), w.form->frameGeometry().bottom());
     EXPECT_EQ(info->frameGeometry().left(), w.form->frameGeometry().left());
+}
+
+// Contexts as a reader sees them: tags give the text they stand for, entities their characters, breaks
+// and anchors visible marks; plain text keeps its "<" and "&".
+TEST(EditorContexts, MarkupAndInvisibleCharactersAsReadersSeeThem) {
+    const QString nb(QChar(0x00A0));
+    struct Case {
+        const char* name;
+        QString text;
+        bool markup;
+        QString before; // as the text in front of the word
+        QString after;  // as the text behind it
+    };
+    const Case cases[] = {
+        {"inline tags", QStringLiteral("<emphasis>очень</emphasis> "), true, QStringLiteral("очень "),
+         QStringLiteral("очень ")},
+        {"entities", QStringLiteral("и&#160;&mdash;&#x2014;&amp;&lt;&unknown; "), true,
+         QStringLiteral("и") + nb + QStringLiteral("——&<&unknown; "),
+         QStringLiteral("и") + nb + QStringLiteral("——&<&unknown; ")},
+        {"a break between paragraphs", QStringLiteral("Он.</p><p>Мы "), true, QStringLiteral("Он.¶Мы "),
+         QStringLiteral("Он.¶Мы ")},
+        {"a break next to the word", QStringLiteral("Он.</p>\n<p>"), true, QStringLiteral("Он.¶"),
+         QStringLiteral("Он.")},
+        {"a break after the word", QStringLiteral("</p><p>Мы"), true, QStringLiteral("Мы"),
+         QStringLiteral("¶Мы")},
+        {"an image is an anchor", QStringLiteral("<image l:href=\"#i\"/>Мы"), true, QStringLiteral("◊Мы"),
+         QStringLiteral("◊Мы")},
+        {"a tag cut by shortening", QStringLiteral("href=\"#n1\">[1]</a> все <a l:"), true,
+         QStringLiteral("[1] все <a l:"), QStringLiteral("href=\"#n1\">[1] все ")},
+        {"a title", QStringLiteral("<title><p>Глава</p></title><p>Мы"), true, QStringLiteral("Глава¶Мы"),
+         QStringLiteral("¶Глава¶Мы")},
+        {"plain text keeps its signs", QStringLiteral("a<b & c>d"), false, QStringLiteral("a<b & c>d"),
+         QStringLiteral("a<b & c>d")},
+        {"line breaks and anchors", QStringLiteral("раз\vдва\r\nтри\x01\uFFFC\tчетыре"), false,
+         QStringLiteral("раз¶два¶три◊◊ четыре"), QStringLiteral("раз¶два¶три◊◊ четыре")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TDReadableText::Before(c.text, c.markup), c.before);
+        EXPECT_EQ(TDReadableText::After(c.text, c.markup), c.after);
+    }
+}
+
+// An FB2 book in the window: the list and the sentence pane show its text without tags, the word in
+// red where it stands; a text file's signs stay as they are.
+TEST(EditorContexts, AnFb2BookShowsItsTextInTheListAndThePane) {
+    TestFolder dir;
+    Window w(dir);
+    const QString book = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+        "xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
+        "<description><title-info><book-title>Мне все равно</book-title></title-info></description>\n"
+        "<body><section><p>Он пришел&#160;&#8212; и&#160;<emphasis>все</emphasis>.<a l:href=\"#n1\" "
+        "type=\"note\">[1]</a></p><p>Еще раз.</p>\n"
+        "</section></body></FictionBook>\n");
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("book.fb2"), book)));
+    w->act_FindAllExecute();
+    ASSERT_GT(w->Entries().Count(), 0);
+    auto* view = w.Find<TDCandidateTreeView>("vst_Main");
+    auto* pane = w.Find<QTextEdit>("mem_EntryDetails");
+    QAbstractItemModel* model = view->model();
+    bool sawTheNote = false;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (int j = 0; j < model->rowCount(model->index(i, 0)); ++j) {
+            const QModelIndex row = model->index(j, 0, model->index(i, 0));
+            const TDContextEntry* e = TDCandidateListModel::EntryOf(row);
+            const QString text = row.data(Qt::DisplayRole).toString();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_FALSE(text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')) ||
+                         text.contains(QLatin1Char('&')));
+            view->setCurrentIndex(row);
+            const QString shown = pane->toPlainText();
+            EXPECT_FALSE(shown.contains(QLatin1Char('<')) || shown.contains(QLatin1Char('&')))
+                << shown.toStdString();
+            // The red word is the occurrence's word.
+            QTextCursor c = pane->textCursor();
+            c.setPosition(c.position() + int(e->TextE().size()), QTextCursor::KeepAnchor);
+            EXPECT_EQ(c.selectedText().toLower(), WordOfLevel(*e).toLower());
+            EXPECT_EQ(c.charFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
+            if (e->Line() == 3 && e->TextE() == QStringLiteral("все")) {
+                sawTheNote = true;
+                // (the pane's plain text reads a no-break space as a space)
+                EXPECT_EQ(shown, QStringLiteral("Он пришел — и ") + WordOfLevel(*e) +
+                                     QStringLiteral(".[1]¶Еще раз."));
+            }
+        }
+    }
+    EXPECT_TRUE(sawTheNote);
+
+    // A text file: its "<" and "&" are text.
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), QStringLiteral("a<b & все <p>"))));
+    w->act_FindAllExecute();
+    ASSERT_EQ(w->Entries().Count(), 1);
+    const QModelIndex row = model->index(0, 0, model->index(0, 0));
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), QStringLiteral("a<b & ") +
+                                                        EntryRowWord(TDCandidateListModel::EntryOf(row)) +
+                                                        QStringLiteral(" <p>"));
 }
 
 // A saved size and place larger than the screen (a size saved at a smaller scale) is fitted to it;
