@@ -32,11 +32,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -805,6 +807,32 @@ TEST(EditorStale, HelpOpensTheManual) {
     const QString html = QString::fromUtf8(manual.readAll());
     for (const char* key : {"F9", "F5", "Esc", "Ctrl</kbd>+<kbd>S"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(key))) << key;
+}
+
+// F1 on a desktop without a browser to show the manual: the program shows it itself, with no error.
+TEST(EditorStale, HelpWithoutABrowserShowsTheManualInside) {
+    TestFolder dir;
+    Window w(dir);
+    w->SetMessageBoxAnswer(QMessageBox::Ok);
+    // Nothing on the path opens addresses.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.Path(QStringLiteral("nothing")).toLocal8Bit());
+    w->act_SiteExecute();
+    qputenv("PATH", path);
+    EXPECT_TRUE(w->LastMessage().isEmpty()) << w->LastMessage().toStdString();
+    QPointer<QWidget> manual = w.form->findChild<QWidget*>(QStringLiteral("frm_Manual"));
+    ASSERT_FALSE(manual.isNull());
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_TRUE(manual->isWindow());
+    auto* text = manual->findChild<QTextBrowser*>(QStringLiteral("txt_Manual"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("F9")));
+    // F1 again shows the same window, and Esc closes it.
+    w->act_SiteExecute();
+    EXPECT_EQ(w.form->findChildren<QWidget*>(QStringLiteral("frm_Manual")).size(), 1);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(manual.isNull() || !manual->isVisible());
 }
 
 #include "editor_test.moc"
