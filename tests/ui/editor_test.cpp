@@ -46,6 +46,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -752,6 +753,92 @@ TEST(EditorStale, OnlyTheWordIsRed) {
     EXPECT_NE(colourAt(6), QColor(0xFF, 0, 0)); // «.»
 }
 
+// On a dark palette the list's rows read: black follows the palette's text, grey and green get lighter;
+// on the light palette they keep their own colours. The red word keeps its light box on a selected row.
+TEST(EditorScreen, ListRowsReadOnADarkPalette) {
+    TestFolder dir;
+    Window w(dir);
+    Analysed(w, dir);
+    auto* view = w.Find<TDCandidateTreeView>("vst_Main");
+    auto* delegate = qobject_cast<TDCandidateDelegate*>(view->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QAbstractItemModel* model = view->model();
+    w.form->show();
+    view->expandAll();
+    const auto colourOf = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.state &= ~QStyle::State_Selected;
+        return delegate->TextColor(option, index);
+    };
+    const auto contrast = [](const QColor& a, const QColor& b) {
+        const auto lum = [](const QColor& c) {
+            const auto ch = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+        };
+        return (qMax(lum(a), lum(b)) + 0.05) / (qMin(lum(a), lum(b)) + 0.05);
+    };
+    QPalette light = view->palette();
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    view->setPalette(light);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex top = model->index(i, 0);
+        EXPECT_EQ(colourOf(top), top.data(Qt::ForegroundRole).value<QBrush>().color());
+        EXPECT_EQ(colourOf(model->index(0, 0, top)), QColor(Qt::black));
+    }
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    view->setPalette(dark);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex top = model->index(i, 0);
+        SCOPED_TRACE(top.data().toString().toStdString());
+        EXPECT_GE(contrast(colourOf(top), dark.color(QPalette::Base)), 3.0);
+        EXPECT_GE(contrast(colourOf(model->index(0, 0, top)), dark.color(QPalette::Base)), 4.5);
+    }
+    EXPECT_EQ(TDCandidateDelegate::ReadableOn(QColor(Qt::black), QColor(0x2A, 0x2A, 0x2A),
+                                              QColor(0xEE, 0xEE, 0xEE)),
+              QColor(0xEE, 0xEE, 0xEE));
+
+    // A selected occurrence: the red word on its light box, not a pale red on the selection's blue.
+    view->setPalette(light);
+    QModelIndex occurrence;
+    for (int i = 0; i < model->rowCount() && !occurrence.isValid(); ++i)
+        for (int j = 0; j < model->rowCount(model->index(i, 0)); ++j)
+            if (!model->index(j, 0, model->index(i, 0))
+                     .data(TDCandidateListModel::PaintedWordRole)
+                     .toString()
+                     .isEmpty()) {
+                occurrence = model->index(j, 0, model->index(i, 0));
+                break;
+            }
+    ASSERT_TRUE(occurrence.isValid());
+    view->setCurrentIndex(occurrence);
+    view->selectionModel()->select(occurrence, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.rect = view->visualRect(occurrence);
+    const QRect word = delegate->PaintedWordRect(option, occurrence);
+    const QImage shot = view->viewport()->grab().toImage();
+    int red = 0, box = 0;
+    for (int x = word.left(); x <= word.right(); ++x)
+        for (int y = word.top() + 2; y <= word.bottom() - 2; ++y) {
+            const QColor c = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+            red += c.red() > 200 && c.green() < 110 && c.blue() < 110;
+            box += c == QColor(0xFC, 0xFC, 0xFC);
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(box, red) << word.x() << "," << word.y() << " " << word.width() << "x" << word.height();
+}
+
 // Hints where a user needs a meaning.
 TEST(EditorStale, HintsSayWhatThingsMean) {
     TestFolder dir;
@@ -760,15 +847,25 @@ TEST(EditorStale, HintsSayWhatThingsMean) {
         EXPECT_FALSE(w.Find<QCheckBox>(name)->toolTip().isEmpty()) << name;
     auto* rules = w.Find<QToolButton>("img_RuleCount");
     const QString one = rules->toolTip();
+    const QString oneText = rules->text();
     rules->click();
     EXPECT_NE(rules->toolTip(), one); // it says which way it is set
+    // ... and in words beside its picture, not only in its hint, without being cut.
+    EXPECT_EQ(rules->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(oneText, QStringLiteral("«всё»: первое правило"));
+    EXPECT_EQ(rules->text(), QStringLiteral("«всё»: все правила"));
     for (const char* name : {"lbl_WordsInList", "lbl_WordsNotChecked", "lbl_WordsTotal"})
         EXPECT_FALSE(w.Find<QLabel>(name)->toolTip().isEmpty()) << name;
 
     // A rating icon says what it means.
     ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), QStringLiteral("Мне все равно."))));
-    w->act_FindAllExecute();
+    // Before the run, in the panel, whole.
     w.form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(rules->isVisible());
+    EXPECT_GE(rules->width(), rules->sizeHint().width());
+    EXPECT_TRUE(rules->parentWidget()->rect().contains(rules->geometry()));
+    w->act_FindAllExecute();
     auto* view = w.Find<TDCandidateTreeView>("vst_Main");
     const QModelIndex row = view->model()->index(0, 0, view->model()->index(0, 0));
     const TDContextEntry* entry = TDCandidateListModel::EntryOf(row);
