@@ -1,5 +1,7 @@
 #include "ui/manualwindow.h"
 
+#include "ui/windowplacement.h"
+
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
@@ -17,7 +19,9 @@ TDManualWindow::TDManualWindow(const QString& manualFileName, QWidget* parent) :
     fBrowser->setOpenExternalLinks(true);
     fBrowser->setSource(QUrl::fromLocalFile(manualFileName));
     layout->addWidget(fBrowser);
-    resize(800, 600);
+    // A page's width, no larger than most of the screen.
+    const QRect area = WindowPlacement::AvailableArea(parent ? parent->frameGeometry() : QRect());
+    resize(qMin(800, area.width() * 4 / 5), qMin(600, area.height() * 4 / 5));
 }
 
 void TDManualWindow::keyPressEvent(QKeyEvent* event) {
