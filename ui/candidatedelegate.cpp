@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace {
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kMarkBox(0xFC, 0xFC, 0xFC);
@@ -24,16 +26,53 @@ bool Selected(const QStyleOptionViewItem& option) {
     return option.state & QStyle::State_Selected;
 }
 
-// Red that reads on the row's background: on a dark selection a light red.
-QColor MarkColor(const QStyleOptionViewItem& option) {
-    if (!Selected(option))
-        return kRed;
-    const QColor highlight = option.palette.color(QPalette::Highlight);
-    return highlight.lightness() < 150 ? QColor(0xFF, 0xC8, 0xC8) : kRed;
+// The relative luminance of a colour and the contrast ratio of two, as accessibility guides measure them.
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// A colour the description gives is kept down to kKept; one that is changed goes up to kReadable.
+constexpr double kKept = 3.0;
+constexpr double kReadable = 4.5;
 } // namespace
 
 TDCandidateDelegate::TDCandidateDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QColor TDCandidateDelegate::ReadableOn(const QColor& colour, const QColor& background, const QColor& text) {
+    if (Contrast(colour, background) >= kKept)
+        return colour;
+    // The text colour of the light palette is the palette's own text elsewhere.
+    if (colour == QColor(Qt::black))
+        return text;
+    // Towards the palette's text colour, step by step, until it reads.
+    for (int step = 1; step <= 10; ++step) {
+        const double t = step / 10.0;
+        const QColor mixed = QColor::fromRgbF(float(colour.redF() + (text.redF() - colour.redF()) * t),
+                                              float(colour.greenF() + (text.greenF() - colour.greenF()) * t),
+                                              float(colour.blueF() + (text.blueF() - colour.blueF()) * t));
+        if (Contrast(mixed, background) >= kReadable)
+            return mixed;
+    }
+    return text;
+}
+
+QColor TDCandidateDelegate::TextColor(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (Selected(opt))
+        return opt.palette.color(QPalette::HighlightedText);
+    return ReadableOn(opt.palette.color(QPalette::Text), option.palette.color(QPalette::Base),
+                      option.palette.color(QPalette::Text));
+}
 
 QString TDCandidateDelegate::FitRowText(const QFontMetrics& fm, const QString& before, const QString& word,
                                         const QString& after, int width, QString* beforeShown) {
@@ -70,6 +109,8 @@ QStyleOptionViewItem TDCandidateDelegate::RowOption(const QStyleOptionViewItem& 
                                                     const QModelIndex& index, QString* beforeShown) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    // The row's colour, readable on the list's background whatever the palette.
+    opt.palette.setColor(QPalette::Text, TextColor(option, index));
     const QString before = index.data(TDCandidateListModel::BeforeShortRole).toString();
     if (beforeShown)
         *beforeShown = before;
@@ -116,7 +157,6 @@ void TDCandidateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
     const QFontMetrics fm(opt.font);
-    const bool selected = Selected(opt);
     painter->save();
     if (TDCandidateListModel::EntryOf(index)) {
         // The rated word again, in red, over its place in the row; on the selection without its box.
@@ -125,11 +165,10 @@ void TDCandidateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         if (!r.isEmpty() && r.left() < text.right()) {
             const QString word = index.data(TDCandidateListModel::PaintedWordRole).toString();
             painter->setClipRect(text);
-            // The box hides the row's own letters below the red ones: white on the list, the
-            // selection's colour on a selected row.
-            painter->fillRect(r.adjusted(0, 2, 0, -2),
-                              selected ? opt.palette.brush(QPalette::Highlight) : QBrush(kMarkBox));
-            painter->setPen(MarkColor(opt));
+            // The box hides the row's own letters below the red ones; it stays on a selected row, so that
+            // the red reads on any selection colour.
+            painter->fillRect(r.adjusted(0, 2, 0, -2), kMarkBox);
+            painter->setPen(kRed);
             painter->setFont(opt.font);
             painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, word);
         }
@@ -142,8 +181,7 @@ void TDCandidateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         small.setPointSizeF(qMax(6.0, opt.font.pointSizeF() - 1));
         if (!statics.isEmpty()) {
             painter->setFont(small);
-            painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
-                                     : index.data(Qt::ForegroundRole).value<QBrush>().color());
+            painter->setPen(TextColor(option, index));
             painter->drawText(QRect(x, text.top(), 200, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
                               statics);
             x += QFontMetrics(small).horizontalAdvance(statics);
@@ -157,10 +195,9 @@ void TDCandidateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             const QFontMetrics tm(tiny);
             const QRect box(x + 8, text.top() + (text.height() - tm.height()) / 2,
                             tm.horizontalAdvance(n) + 6, tm.height());
-            if (!selected)
-                painter->fillRect(box, kMarkBox);
+            painter->fillRect(box, kMarkBox);
             painter->setFont(tiny);
-            painter->setPen(MarkColor(opt));
+            painter->setPen(kRed);
             painter->drawText(box, Qt::AlignCenter, n);
         }
     }

@@ -24,6 +24,13 @@ public:
     QRect PaintedWordRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The text of a row as drawn in the room the option gives it.
     QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The colour a row's text is painted in: the row's own colour where it reads on the list's
+    // background, else one that does (a dark palette): the palette's text for black, a lighter shade
+    // of the row's colour for grey and green.
+    QColor TextColor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // colour, or when it stands out too little from background (contrast below 3:1) the palette's
+    // text for black, and for another colour the nearest shade towards text that reads (4.5:1).
+    static QColor ReadableOn(const QColor& colour, const QColor& background, const QColor& text);
 
     // The row text before + word + after cut to width pixels of fm: the after-context first, then
     // the before-context from its start; the word is cut only when it alone is wider. beforeShown gets

@@ -7,6 +7,7 @@
 #include "core/word2replace.h"
 #include "core/words2replace.h"
 #include "ui/infoicons.h"
+#include "ui/readabletext.h"
 
 #include <QBrush>
 #include <QColor>
@@ -45,6 +46,13 @@ void TDCandidateListModel::SetList(TDWords2Replace* list, bool grouped) {
 
 void TDCandidateListModel::SetShowEntriesCount(bool show) {
     fShowEntriesCount = show;
+    RepaintAll();
+}
+
+void TDCandidateListModel::SetContextsHoldMarkup(bool markup) {
+    if (fMarkup == markup)
+        return;
+    fMarkup = markup;
     RepaintAll();
 }
 
@@ -141,7 +149,8 @@ int TDCandidateListModel::columnCount(const QModelIndex&) const {
 
 QString TDCandidateListModel::RowText(const QModelIndex& index) const {
     if (TDContextEntry* e = EntryOf(index))
-        return e->BeforeShort() + EntryRowWord(e) + e->AfterShort();
+        return TDReadableText::Before(e->BeforeShort(), fMarkup) + EntryRowWord(e) +
+               TDReadableText::After(e->AfterShort(), fMarkup);
     TDWord2Replace* w = WordOf(index);
     if (!w)
         return QString();
@@ -186,7 +195,7 @@ QVariant TDCandidateListModel::data(const QModelIndex& index, int role) const {
         return InfoIcons::RowIcon(e->ReplaceLevel(), w->Uniqueness());
     case Qt::ToolTipRole:
         if (e)
-            return e->FullString().left(500);
+            return TDReadableText::Line(e->FullString().left(500), fMarkup);
         return QVariant();
     case WordRole:
         return QVariant::fromValue<void*>(w);
@@ -203,9 +212,9 @@ QVariant TDCandidateListModel::data(const QModelIndex& index, int role) const {
     case PaintedWordRole:
         return e ? EntryPaintedWord(e) : QString();
     case BeforeShortRole:
-        return e ? e->BeforeShort() : QString();
+        return e ? TDReadableText::Before(e->BeforeShort(), fMarkup) : QString();
     case AfterShortRole:
-        return e ? e->AfterShort() : QString();
+        return e ? TDReadableText::After(e->AfterShort(), fMarkup) : QString();
     default:
         return QVariant();
     }

@@ -35,6 +35,8 @@ public:
     bool Grouped() const { return fGrouped; }
     // Show the " [n]" count text of ambiguous word forms.
     void SetShowEntriesCount(bool show);
+    // Whether the contexts hold markup (FB2, HTML, XML): the rows show the text it stands for.
+    void SetContextsHoldMarkup(bool markup);
 
     // Re-reads the visible rows from the model and tells the view once.
     void Refresh();
@@ -72,6 +74,7 @@ private:
     TDWords2Replace* fList = nullptr;
     bool fGrouped = false;
     bool fShowEntriesCount = true;
+    bool fMarkup = false;
     QVector<Row> fRows;
 };
 

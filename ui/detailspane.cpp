@@ -3,6 +3,7 @@
 #include "core/contextentry.h"
 #include "core/decisions.h"
 #include "ui/infoicons.h"
+#include "ui/readabletext.h"
 
 #include <QHBoxLayout>
 #include <QTextCursor>
@@ -42,12 +43,13 @@ void TDDetailsPane::ShowEntry(const TDContextEntry& e, const QString& previous) 
     const QString word = WordOfLevel(e);
     QString prefix;
     if (fShowPrevious && !previous.isNull())
-        prefix = previous + QLatin1Char('\n');
-    const QString before = e.Before();
+        prefix = TDReadableText::Line(previous, fMarkup) + QLatin1Char('\n');
+    // Markup and invisible characters as a reader sees them.
+    const QString before = TDReadableText::Before(e.Before(), fMarkup);
     // The text is black: the caret rested in the red word of the occurrence shown before, and new
     // text would take its colour.
     mem_EntryDetails->setCurrentCharFormat(QTextCharFormat());
-    mem_EntryDetails->setPlainText(prefix + before + word + e.After());
+    mem_EntryDetails->setPlainText(prefix + before + word + TDReadableText::After(e.After(), fMarkup));
     QTextCursor c(mem_EntryDetails->document());
     const int start = int(prefix.size() + before.size());
     c.setPosition(start);

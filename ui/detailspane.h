@@ -17,6 +17,8 @@ public:
     // context with the word as its rating shows it.
     void ShowEntry(const TDContextEntry& entry, const QString& previous);
     void Clear();
+    // Whether the contexts hold markup (FB2, HTML, XML): the pane shows the text it stands for.
+    void SetContextsHoldMarkup(bool markup) { fMarkup = markup; }
     // Whether the line before is shown; flipping it emits ShowPreviousToggled.
     bool ShowPrevious() const { return fShowPrevious; }
     void ToggleShowPrevious();
@@ -31,4 +33,5 @@ Q_SIGNALS:
 
 private:
     bool fShowPrevious = false;
+    bool fMarkup = false;
 };

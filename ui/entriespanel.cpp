@@ -71,6 +71,11 @@ void TDEntriesPanel::CreatePopupMenu() {
             [this](const QPoint& pos) { ppm_MainVST->popup(vst_Main->viewport()->mapToGlobal(pos)); });
 }
 
+void TDEntriesPanel::SetContextsHoldMarkup(bool markup) {
+    fListModel->SetContextsHoldMarkup(markup);
+    fDetails->SetContextsHoldMarkup(markup);
+}
+
 void TDEntriesPanel::SetList(TDWords2Replace* list, bool grouped, bool keepExpanded) {
     QSet<const TDWord2Replace*> expanded;
     if (keepExpanded) {

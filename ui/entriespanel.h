@@ -30,6 +30,9 @@ public:
     void RepaintAll();
     // Whether the word form rows show their number of occurrences.
     void SetShowEntriesCount(bool show);
+    // Whether the contexts hold markup (FB2, HTML, XML): the list and the pane show the text it stands
+    // for.
+    void SetContextsHoldMarkup(bool markup);
     // Expands or collapses every word form.
     void ExpandAll(bool expand);
     // The occurrences of the selected rows: an occurrence row itself, a word form row all its visible

@@ -8,6 +8,11 @@ QString ChooseFileInDialog(QWidget* parent, const TDFileChoice& choice) {
     QFileDialog dialog(parent, choice.Title, choice.Folder, choice.Filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(choice.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(choice.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A save looks like the save dialog of text files (Qt's own dialog, the same labels); an open
+    // keeps the desktop's dialog where there is one.
+    if (choice.Save)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetFileDialogLabels(&dialog);
     if (!choice.FileName.isEmpty())
         dialog.selectFile(choice.FileName);
     FitFileDialogColumns(&dialog);

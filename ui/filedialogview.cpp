@@ -18,3 +18,12 @@ void FitFileDialogColumns(QFileDialog* dialog) {
     for (int column = 1; column < header->count(); ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
+
+void SetFileDialogLabels(QFileDialog* dialog) {
+    const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("папка"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("имя файла"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("тип файла"));
+    dialog->setLabelText(QFileDialog::Accept, save ? QStringLiteral("Сохранить") : QStringLiteral("Открыть"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+}

@@ -2,11 +2,11 @@
 
 #include "ui/aboutform.h"
 #include "ui/manual.h"
+#include "ui/manualwindow.h"
 #include "ui/messageboxes.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 
 void TDHelpCommands::OpenManual() {
@@ -16,9 +16,14 @@ void TDHelpCommands::OpenManual() {
             QStringLiteral("Руководство не найдено: файл «tarv.html» должен лежать рядом с программой."));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        fMessages.Warn(QStringLiteral("Не удалось открыть руководство «%1» в браузере.")
-                           .arg(QDir::toNativeSeparators(manual)));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        return;
+    // No browser to show it: the program shows it itself.
+    if (!fManual)
+        fManual = new TDManualWindow(manual, fWindow);
+    fManual->show();
+    fManual->raise();
+    fManual->activateWindow();
 }
 
 void TDHelpCommands::About() {

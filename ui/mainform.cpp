@@ -365,6 +365,7 @@ bool TMainForm::FileOpen(const QString& fileName) {
     setWindowTitle(fSession->Source().Caption());
     const TDFileType type = document ? document->FileType() : ftNone;
     fStatus->ShowDocumentType(type, document ? document->FileEncoding() : feNone);
+    fEntries->SetContextsHoldMarkup(type == ftFB2 || type == ftHtml || type == ftXML);
     fStatus->SetInfo(QString());
     SyncWithSource();
     AddRecent(absolute);

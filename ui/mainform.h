@@ -115,7 +115,8 @@ public:
     void ExpandAll(bool expand) { fEntries->ExpandAll(expand); }
     // Shows the line before the occurrence in the details pane.
     void ToggleShowPrevious() { fDetails->ToggleShowPrevious(); }
-    // The rule window, docked below the main window; R or "RegEx информация" shows it.
+    // The rule window, beside the main window or, without room, a pane inside it; R or "RegEx информация"
+    // shows it.
     Tfrm_RegExInfo* RegExInfo() const { return fRegExInfo; }
     void RegEx2Click();
     // Decisions in bulk: the popup menu over the selected rows (tag 1 "Заменять", -1 "Не заменять",

@@ -23,6 +23,8 @@ QTextEdit* Column(QWidget* parent, int width) {
     e->setFocusPolicy(Qt::NoFocus);
     QPalette pal = e->palette();
     pal.setColor(QPalette::Base, QColor(0xD8, 0xE9, 0xFF));
+    // Dark text on the pale blue, whatever the desktop's palette.
+    pal.setColor(QPalette::Text, Qt::black);
     e->setPalette(pal);
     if (width > 0)
         e->setFixedWidth(width);

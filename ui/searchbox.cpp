@@ -41,6 +41,8 @@ TDSearchBox::TDSearchBox(QAction* findAll, QWidget* parent)
     img_RuleCount = new QToolButton(this);
     img_RuleCount->setObjectName(QStringLiteral("img_RuleCount"));
     img_RuleCount->setAutoRaise(true);
+    // The mark says in words what it chooses; its hint says more.
+    img_RuleCount->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     img_RuleCount->setIcon(InfoIcons::RuleCount(false));
     UpdateRuleCountHint();
     connect(img_RuleCount, &QToolButton::clicked, this, [this] {
@@ -48,9 +50,11 @@ TDSearchBox::TDSearchBox(QAction* findAll, QWidget* parent)
         img_RuleCount->setIcon(InfoIcons::RuleCount(fAllRules));
         UpdateRuleCountHint();
     });
+    // Under "искать 2", which it belongs to.
     auto* twoRow = new QHBoxLayout;
-    twoRow->addWidget(chk_SearchTwo);
+    twoRow->setContentsMargins(16, 0, 0, 0);
     twoRow->addWidget(img_RuleCount);
+    twoRow->addStretch(1);
     chk_SearchAllText = new QCheckBox(QStringLiteral("искать в таблицах и сносках"), this);
     chk_SearchAllText->setObjectName(QStringLiteral("chk_SearchAllText"));
     chk_SearchAllText->setToolTip(QStringLiteral("Искать и в ячейках таблиц, и в сносках: без этого "
@@ -74,6 +78,7 @@ TDSearchBox::TDSearchBox(QAction* findAll, QWidget* parent)
     connect(btn_Search, &QPushButton::clicked, findAll, &QAction::trigger);
     sv->addWidget(chk_SearchWordsWithYo);
     sv->addWidget(chk_SearchOne);
+    sv->addWidget(chk_SearchTwo);
     sv->addLayout(twoRow);
     sv->addWidget(chk_SearchAllText);
     sv->addWidget(rdb_FindActiveStory);
@@ -83,6 +88,8 @@ TDSearchBox::TDSearchBox(QAction* findAll, QWidget* parent)
 }
 
 void TDSearchBox::UpdateRuleCountHint() {
+    img_RuleCount->setText(fAllRules ? QStringLiteral("«всё»: все правила")
+                                     : QStringLiteral("«всё»: первое правило"));
     img_RuleCount->setToolTip(
         fAllRules ? QStringLiteral("для слова «всё» проверяются все правила: окно правил (R) покажет все "
                                    "совпавшие. Нажмите, чтобы проверять до первого совпавшего")

@@ -2,6 +2,7 @@
 // screen, and no stale texts.
 
 #include "core/contextentry.h"
+#include "core/decisions.h"
 #include "core/dictionaryset.h"
 #include "settings/settingsfile.h"
 #include "tests/core/testfiles.h"
@@ -12,6 +13,7 @@
 #include "ui/infoicons.h"
 #include "ui/mainform.h"
 #include "ui/qttranslations.h"
+#include "ui/readabletext.h"
 #include "ui/regexinfoform.h"
 #include "ui/windowplacement.h"
 #include "widgets/tdbutton.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -29,10 +32,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -40,6 +46,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -410,6 +417,155 @@ TEST(EditorScreen, RuleWindowOfTheMainWindowStaysOnTheScreen) {
     EXPECT_TRUE(area.contains(info->frameGeometry()));
 }
 
+// With no room outside the main window (maximised, or filling a small screen) the rule window is a pane
+// inside it, above the status bar: the list, the sentence and the status bar stay uncovered. Once there
+// is room again it is a window of its own beside the main window.
+TEST(EditorScreen, RuleWindowWithoutRoomIsAPaneThatCoversNothing) {
+    TestFolder dir;
+    Window w(dir);
+    Analysed(w, dir);
+    Tfrm_RegExInfo* info = w->RegExInfo();
+    const auto uncovered = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(info->isVisible());
+        ASSERT_EQ(info->window(), w.form.get());
+        const QRect rules(info->mapTo(w.form.get(), QPoint(0, 0)), info->size());
+        EXPECT_GE(rules.height(), 40);
+        for (QWidget* part : std::initializer_list<QWidget*>{
+                 w.Find<QWidget>("vst_Main"), w.Find<QWidget>("mem_EntryDetails"), w.form->statusBar()}) {
+            SCOPED_TRACE(part->objectName().toStdString());
+            ASSERT_TRUE(part->isVisible());
+            const QRect r(part->mapTo(w.form.get(), QPoint(0, 0)), part->size());
+            EXPECT_FALSE(r.intersects(rules)) << rules.top() << " " << r.bottom();
+            EXPECT_GE(r.height(), 19);
+        }
+    };
+    w.form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+    QTRY_VERIFY(w.form->isMaximized());
+    w->RegEx2Click();
+    QApplication::processEvents();
+    uncovered("maximised");
+    // The pane's close button (or hiding it) closes the rule window; R shows it again.
+    info->hide();
+    EXPECT_FALSE(w.form->findChild<QDockWidget*>(QStringLiteral("dock_RegEx"))->isVisible());
+    w->RegEx2Click();
+    QApplication::processEvents();
+    uncovered("shown again");
+
+    // A window that fills the screen without being maximised (a small screen) is no different.
+    w.form->showNormal();
+    w.form->setGeometry(Available().adjusted(0, 40, 0, 0));
+    QApplication::processEvents();
+    uncovered("filling the screen");
+
+    // Room below: a window of its own again, still shown.
+    w.form->setGeometry(Available().left() + 20, Available().top() + 40, 480, 200);
+    QApplication::processEvents();
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_TRUE(info->isWindow());
+    EXPECT_GT(info->frameGeometry().top(), w.form->frameGeometry().bottom());
+    EXPECT_EQ(info->frameGeometry().left(), w.form->frameGeometry().left());
+}
+
+// Contexts as a reader sees them: tags give the text they stand for, entities their characters, breaks
+// and anchors visible marks; plain text keeps its "<" and "&".
+TEST(EditorContexts, MarkupAndInvisibleCharactersAsReadersSeeThem) {
+    const QString nb(QChar(0x00A0));
+    struct Case {
+        const char* name;
+        QString text;
+        bool markup;
+        QString before; // as the text in front of the word
+        QString after;  // as the text behind it
+    };
+    const Case cases[] = {
+        {"inline tags", QStringLiteral("<emphasis>очень</emphasis> "), true, QStringLiteral("очень "),
+         QStringLiteral("очень ")},
+        {"entities", QStringLiteral("и&#160;&mdash;&#x2014;&amp;&lt;&unknown; "), true,
+         QStringLiteral("и") + nb + QStringLiteral("——&<&unknown; "),
+         QStringLiteral("и") + nb + QStringLiteral("——&<&unknown; ")},
+        {"a break between paragraphs", QStringLiteral("Он.</p><p>Мы "), true, QStringLiteral("Он.¶Мы "),
+         QStringLiteral("Он.¶Мы ")},
+        {"a break next to the word", QStringLiteral("Он.</p>\n<p>"), true, QStringLiteral("Он.¶"),
+         QStringLiteral("Он.")},
+        {"a break after the word", QStringLiteral("</p><p>Мы"), true, QStringLiteral("Мы"),
+         QStringLiteral("¶Мы")},
+        {"an image is an anchor", QStringLiteral("<image l:href=\"#i\"/>Мы"), true, QStringLiteral("◊Мы"),
+         QStringLiteral("◊Мы")},
+        {"a tag cut by shortening", QStringLiteral("href=\"#n1\">[1]</a> все <a l:"), true,
+         QStringLiteral("[1] все <a l:"), QStringLiteral("href=\"#n1\">[1] все ")},
+        {"a title", QStringLiteral("<title><p>Глава</p></title><p>Мы"), true, QStringLiteral("Глава¶Мы"),
+         QStringLiteral("¶Глава¶Мы")},
+        {"plain text keeps its signs", QStringLiteral("a<b & c>d"), false, QStringLiteral("a<b & c>d"),
+         QStringLiteral("a<b & c>d")},
+        {"line breaks and anchors", QStringLiteral("раз\vдва\r\nтри\x01\uFFFC\tчетыре"), false,
+         QStringLiteral("раз¶два¶три◊◊ четыре"), QStringLiteral("раз¶два¶три◊◊ четыре")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TDReadableText::Before(c.text, c.markup), c.before);
+        EXPECT_EQ(TDReadableText::After(c.text, c.markup), c.after);
+    }
+}
+
+// An FB2 book in the window: the list and the sentence pane show its text without tags, the word in
+// red where it stands; a text file's signs stay as they are.
+TEST(EditorContexts, AnFb2BookShowsItsTextInTheListAndThePane) {
+    TestFolder dir;
+    Window w(dir);
+    const QString book = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+        "xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
+        "<description><title-info><book-title>Мне все равно</book-title></title-info></description>\n"
+        "<body><section><p>Он пришел&#160;&#8212; и&#160;<emphasis>все</emphasis>.<a l:href=\"#n1\" "
+        "type=\"note\">[1]</a></p><p>Еще раз.</p>\n"
+        "</section></body></FictionBook>\n");
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("book.fb2"), book)));
+    w->act_FindAllExecute();
+    ASSERT_GT(w->Entries().Count(), 0);
+    auto* view = w.Find<TDCandidateTreeView>("vst_Main");
+    auto* pane = w.Find<QTextEdit>("mem_EntryDetails");
+    QAbstractItemModel* model = view->model();
+    bool sawTheNote = false;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (int j = 0; j < model->rowCount(model->index(i, 0)); ++j) {
+            const QModelIndex row = model->index(j, 0, model->index(i, 0));
+            const TDContextEntry* e = TDCandidateListModel::EntryOf(row);
+            const QString text = row.data(Qt::DisplayRole).toString();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_FALSE(text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')) ||
+                         text.contains(QLatin1Char('&')));
+            view->setCurrentIndex(row);
+            const QString shown = pane->toPlainText();
+            EXPECT_FALSE(shown.contains(QLatin1Char('<')) || shown.contains(QLatin1Char('&')))
+                << shown.toStdString();
+            // The red word is the occurrence's word.
+            QTextCursor c = pane->textCursor();
+            c.setPosition(c.position() + int(e->TextE().size()), QTextCursor::KeepAnchor);
+            EXPECT_EQ(c.selectedText().toLower(), WordOfLevel(*e).toLower());
+            EXPECT_EQ(c.charFormat().foreground().color(), QColor(0xFF, 0x00, 0x00));
+            if (e->Line() == 3 && e->TextE() == QStringLiteral("все")) {
+                sawTheNote = true;
+                // (the pane's plain text reads a no-break space as a space)
+                EXPECT_EQ(shown, QStringLiteral("Он пришел — и ") + WordOfLevel(*e) +
+                                     QStringLiteral(".[1]¶Еще раз."));
+            }
+        }
+    }
+    EXPECT_TRUE(sawTheNote);
+
+    // A text file: its "<" and "&" are text.
+    ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), QStringLiteral("a<b & все <p>"))));
+    w->act_FindAllExecute();
+    ASSERT_EQ(w->Entries().Count(), 1);
+    const QModelIndex row = model->index(0, 0, model->index(0, 0));
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), QStringLiteral("a<b & ") +
+                                                        EntryRowWord(TDCandidateListModel::EntryOf(row)) +
+                                                        QStringLiteral(" <p>"));
+}
+
 // A saved size and place larger than the screen (a size saved at a smaller scale) is fitted to it;
 // one that fits stays as saved.
 TEST(EditorScreen, SavedGeometryIsFittedToTheScreen) {
@@ -597,6 +753,92 @@ TEST(EditorStale, OnlyTheWordIsRed) {
     EXPECT_NE(colourAt(6), QColor(0xFF, 0, 0)); // «.»
 }
 
+// On a dark palette the list's rows read: black follows the palette's text, grey and green get lighter;
+// on the light palette they keep their own colours. The red word keeps its light box on a selected row.
+TEST(EditorScreen, ListRowsReadOnADarkPalette) {
+    TestFolder dir;
+    Window w(dir);
+    Analysed(w, dir);
+    auto* view = w.Find<TDCandidateTreeView>("vst_Main");
+    auto* delegate = qobject_cast<TDCandidateDelegate*>(view->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QAbstractItemModel* model = view->model();
+    w.form->show();
+    view->expandAll();
+    const auto colourOf = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.state &= ~QStyle::State_Selected;
+        return delegate->TextColor(option, index);
+    };
+    const auto contrast = [](const QColor& a, const QColor& b) {
+        const auto lum = [](const QColor& c) {
+            const auto ch = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+        };
+        return (qMax(lum(a), lum(b)) + 0.05) / (qMin(lum(a), lum(b)) + 0.05);
+    };
+    QPalette light = view->palette();
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    view->setPalette(light);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex top = model->index(i, 0);
+        EXPECT_EQ(colourOf(top), top.data(Qt::ForegroundRole).value<QBrush>().color());
+        EXPECT_EQ(colourOf(model->index(0, 0, top)), QColor(Qt::black));
+    }
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    view->setPalette(dark);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex top = model->index(i, 0);
+        SCOPED_TRACE(top.data().toString().toStdString());
+        EXPECT_GE(contrast(colourOf(top), dark.color(QPalette::Base)), 3.0);
+        EXPECT_GE(contrast(colourOf(model->index(0, 0, top)), dark.color(QPalette::Base)), 4.5);
+    }
+    EXPECT_EQ(TDCandidateDelegate::ReadableOn(QColor(Qt::black), QColor(0x2A, 0x2A, 0x2A),
+                                              QColor(0xEE, 0xEE, 0xEE)),
+              QColor(0xEE, 0xEE, 0xEE));
+
+    // A selected occurrence: the red word on its light box, not a pale red on the selection's blue.
+    view->setPalette(light);
+    QModelIndex occurrence;
+    for (int i = 0; i < model->rowCount() && !occurrence.isValid(); ++i)
+        for (int j = 0; j < model->rowCount(model->index(i, 0)); ++j)
+            if (!model->index(j, 0, model->index(i, 0))
+                     .data(TDCandidateListModel::PaintedWordRole)
+                     .toString()
+                     .isEmpty()) {
+                occurrence = model->index(j, 0, model->index(i, 0));
+                break;
+            }
+    ASSERT_TRUE(occurrence.isValid());
+    view->setCurrentIndex(occurrence);
+    view->selectionModel()->select(occurrence, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.rect = view->visualRect(occurrence);
+    const QRect word = delegate->PaintedWordRect(option, occurrence);
+    const QImage shot = view->viewport()->grab().toImage();
+    int red = 0, box = 0;
+    for (int x = word.left(); x <= word.right(); ++x)
+        for (int y = word.top() + 2; y <= word.bottom() - 2; ++y) {
+            const QColor c = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+            red += c.red() > 200 && c.green() < 110 && c.blue() < 110;
+            box += c == QColor(0xFC, 0xFC, 0xFC);
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(box, red) << word.x() << "," << word.y() << " " << word.width() << "x" << word.height();
+}
+
 // Hints where a user needs a meaning.
 TEST(EditorStale, HintsSayWhatThingsMean) {
     TestFolder dir;
@@ -605,15 +847,25 @@ TEST(EditorStale, HintsSayWhatThingsMean) {
         EXPECT_FALSE(w.Find<QCheckBox>(name)->toolTip().isEmpty()) << name;
     auto* rules = w.Find<QToolButton>("img_RuleCount");
     const QString one = rules->toolTip();
+    const QString oneText = rules->text();
     rules->click();
     EXPECT_NE(rules->toolTip(), one); // it says which way it is set
+    // ... and in words beside its picture, not only in its hint, without being cut.
+    EXPECT_EQ(rules->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(oneText, QStringLiteral("«всё»: первое правило"));
+    EXPECT_EQ(rules->text(), QStringLiteral("«всё»: все правила"));
     for (const char* name : {"lbl_WordsInList", "lbl_WordsNotChecked", "lbl_WordsTotal"})
         EXPECT_FALSE(w.Find<QLabel>(name)->toolTip().isEmpty()) << name;
 
     // A rating icon says what it means.
     ASSERT_TRUE(w->FileOpen(dir.WriteUtf8(QStringLiteral("t.txt"), QStringLiteral("Мне все равно."))));
-    w->act_FindAllExecute();
+    // Before the run, in the panel, whole.
     w.form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(rules->isVisible());
+    EXPECT_GE(rules->width(), rules->sizeHint().width());
+    EXPECT_TRUE(rules->parentWidget()->rect().contains(rules->geometry()));
+    w->act_FindAllExecute();
     auto* view = w.Find<TDCandidateTreeView>("vst_Main");
     const QModelIndex row = view->model()->index(0, 0, view->model()->index(0, 0));
     const TDContextEntry* entry = TDCandidateListModel::EntryOf(row);
@@ -652,6 +904,32 @@ TEST(EditorStale, HelpOpensTheManual) {
     const QString html = QString::fromUtf8(manual.readAll());
     for (const char* key : {"F9", "F5", "Esc", "Ctrl</kbd>+<kbd>S"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(key))) << key;
+}
+
+// F1 on a desktop without a browser to show the manual: the program shows it itself, with no error.
+TEST(EditorStale, HelpWithoutABrowserShowsTheManualInside) {
+    TestFolder dir;
+    Window w(dir);
+    w->SetMessageBoxAnswer(QMessageBox::Ok);
+    // Nothing on the path opens addresses.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.Path(QStringLiteral("nothing")).toLocal8Bit());
+    w->act_SiteExecute();
+    qputenv("PATH", path);
+    EXPECT_TRUE(w->LastMessage().isEmpty()) << w->LastMessage().toStdString();
+    QPointer<QWidget> manual = w.form->findChild<QWidget*>(QStringLiteral("frm_Manual"));
+    ASSERT_FALSE(manual.isNull());
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_TRUE(manual->isWindow());
+    auto* text = manual->findChild<QTextBrowser*>(QStringLiteral("txt_Manual"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("F9")));
+    // F1 again shows the same window, and Esc closes it.
+    w->act_SiteExecute();
+    EXPECT_EQ(w.form->findChildren<QWidget*>(QStringLiteral("frm_Manual")).size(), 1);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(manual.isNull() || !manual->isVisible());
 }
 
 #include "editor_test.moc"

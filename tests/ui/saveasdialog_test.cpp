@@ -1,4 +1,5 @@
 #include "core/filetypes.h"
+#include "ui/filechoice.h"
 #include "ui/saveasdialog.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 const QStringList kEncodingItems = {QStringLiteral("windows-1251"), QStringLiteral("utf-8"),
-                                    QStringLiteral("unknown")};
+                                    QStringLiteral("неизвестная")};
 
 void Touch(const QString& fileName) {
     QFile file(fileName);
@@ -97,6 +98,43 @@ TEST(SaveAsDialog, CaptionsAndFileTypes) {
     EXPECT_EQ(shown, types);
 }
 
+// The save dialog of a package or a host document (a plain file dialog) reads like the save dialog of
+// text files: the same labels, the same button; the open dialog says "Открыть".
+TEST(SaveAsDialog, EverySaveDialogHasTheSameLabels) {
+    QTemporaryDir dir;
+    TDSaveAsDialog text(dir.filePath(QStringLiteral("Роман.fb2")), ftFB2, feUTF8, dir.path());
+    const QFileDialog::DialogLabel labels[] = {QFileDialog::LookIn, QFileDialog::FileName,
+                                               QFileDialog::FileType, QFileDialog::Accept,
+                                               QFileDialog::Reject};
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TDFileChoice choice;
+        choice.Save = save;
+        choice.Title = QStringLiteral("Сохранить как...");
+        choice.Folder = dir.path();
+        choice.Filters = {QStringLiteral("Документ Word (*.docx)")};
+        bool seen = false;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            seen = true;
+            if (save) {
+                EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            }
+            for (const QFileDialog::DialogLabel label : labels) {
+                if (label == QFileDialog::Accept && !save)
+                    EXPECT_EQ(dialog.labelText(label), QStringLiteral("Открыть"));
+                else
+                    EXPECT_EQ(dialog.labelText(label), text.labelText(label)) << int(label);
+            }
+            dialog.reject();
+        });
+        EXPECT_TRUE(ChooseFileInDialog(nullptr, choice).isEmpty());
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_EQ(text.labelText(QFileDialog::LookIn), QStringLiteral("папка"));
+    EXPECT_EQ(text.labelText(QFileDialog::FileType), QStringLiteral("тип файла"));
+    EXPECT_EQ(text.labelText(QFileDialog::Reject), QStringLiteral("Отмена"));
+}
+
 TEST(SaveAsDialog, InitialTypeFollowsTheExtensionAsWritten) {
     struct Case {
         const char* name;
@@ -154,7 +192,7 @@ TEST(SaveAsDialog, EncodingChoiceForTextTypes) {
             TDSaveAsDialog dialog(dir.filePath(QStringLiteral("Роман.fb2")), type, c.encoding, dir.path());
             ASSERT_NE(dialog.grp_Encoding, nullptr) << where;
             ASSERT_NE(dialog.cmb_Encoding, nullptr) << where;
-            EXPECT_EQ(dialog.grp_Encoding->title(), QStringLiteral("Encoding")) << where;
+            EXPECT_EQ(dialog.grp_Encoding->title(), QStringLiteral("Кодировка")) << where;
             EXPECT_TRUE(dialog.grp_Encoding->font().bold()) << where;
             EXPECT_FALSE(dialog.cmb_Encoding->font().bold()) << "only the title stands out; " << where;
             EXPECT_EQ(dialog.cmb_Encoding->parentWidget(), dialog.grp_Encoding) << where;
