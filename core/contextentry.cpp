@@ -18,6 +18,16 @@ void TDContextEntry::SetCheckedState(TDCheckState v) {
         event(word, this, v);
 }
 
+bool TDContextEntry::Texts::operator==(const Texts& other) const {
+    // Two empty rule lists are equal without a look at their storage: QList compares the storage of an
+    // empty list that has some (after a clear) with that of one that has none (null) by memcmp.
+    const bool sameRules =
+        RuleNs.size() == other.RuleNs.size() && (RuleNs.isEmpty() || RuleNs == other.RuleNs);
+    return sameRules && RegExN == other.RegExN && RuleN == other.RuleN && TextYo == other.TextYo &&
+           TextE == other.TextE && TextYoPure == other.TextYoPure && TextEPure == other.TextEPure &&
+           Agreement == other.Agreement;
+}
+
 TDContextEntry::~TDContextEntry() = default;
 
 void TDContextEntry::SetStoryID(int v) {

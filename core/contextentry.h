@@ -30,7 +30,7 @@ public:
         int RegExN = kRegExNone;
         int RuleN = kRuleNone;
         QList<int> RuleNs;
-        bool operator==(const Texts&) const = default;
+        bool operator==(const Texts& other) const;
     };
 
     TDContextEntry() = default;
