@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TDContextEntry;
 class TDWord2Replace;
@@ -12,7 +14,7 @@ class TDWord2Replace;
 // morphology group and the flat list of a run only refer to entries owned elsewhere.
 class TDContextEntries {
 public:
-    explicit TDContextEntries(bool ownsEntries = false) : fOwnsEntries(ownsEntries) {}
+    explicit TDContextEntries(bool ownsEntries = false);
     ~TDContextEntries();
     TDContextEntries(const TDContextEntries&) = delete;
     TDContextEntries& operator=(const TDContextEntries&) = delete;
@@ -34,6 +36,9 @@ public:
     TDContextEntry* Items(int i) const { return fItems[i]; }
     // Appends an entry; an owning list takes it over.
     void Add(TDContextEntry* entry) { fItems.append(entry); }
+    // Appends a new blank entry that an owning list keeps with others in blocks of memory of its own and
+    // releases with them; the list must own its entries.
+    TDContextEntry* NewEntry();
     // Empties the list, releasing the entries when it owns them.
     void Clear();
     // Sorts with a less-than comparison; the order of equal items is unspecified.
@@ -44,6 +49,10 @@ public:
 
 private:
     QList<TDContextEntry*> fItems;
+    // The blocks NewEntry takes entries from, each twice the size of the one before; the last one has
+    // fBlockUsed entries in use.
+    std::vector<std::unique_ptr<TDContextEntry[]>> fBlocks;
+    int fBlockUsed = 0;
     TDWord2Replace* fWord2Replace = nullptr;
     bool fOwnsEntries;
 };

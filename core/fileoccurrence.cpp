@@ -9,7 +9,8 @@
 TDContextEntry* FileOccurrence(const TDClassification& result, bool isYoInWord,
                                const TDOccurrenceFiling& filing, TDWord2Replace& word, TDWord2Replace* group,
                                TDContextEntries& entries) {
-    auto* entry = new TDContextEntry;
+    TDContextEntries& own = word.ContextEntries();
+    TDContextEntry* entry = own.NewEntry(); // owned from here on, whatever follows
     entry->SetID(filing.ID);
     entry->SetIDID(filing.IDID);
     entry->SetChID(filing.ChID);
@@ -17,15 +18,36 @@ TDContextEntry* FileOccurrence(const TDClassification& result, bool isYoInWord,
     entry->SetPage(filing.Page);
     entry->SetLine(filing.Line);
     entry->SetColumn(filing.Column);
-    entry->SetEntries(&word.ContextEntries());
+    entry->SetEntries(&own);
     entry->SetIsYoInDoc(isYoInWord);
-    entry->SetTextYo(result.TextYo);
-    entry->SetTextE(result.TextE);
     entry->SetBefore(result.Before);
     entry->SetAfter(result.After);
     entry->SetBeforeShort(CleanShort(ShortenBefore(result.Before)));
     entry->SetAfterShort(CleanShort(ShortenAfter(result.After)));
-    word.ContextEntries().Add(entry); // owned from here on, whatever follows
+    // The texts, shared with a recent occurrence of the word form that has the same.
+    TDContextEntry::Texts texts;
+    texts.TextYo = result.TextYo;
+    texts.TextE = result.TextE;
+    texts.TextYoPure = result.TextYoPure;
+    texts.TextEPure = result.TextEPure;
+    texts.Agreement = result.Agreement;
+    if (result.RulesConsulted) {
+        texts.RegExN = result.RegExN;
+        texts.RuleN = result.RuleN;
+        if (filing.KeepRuleList)
+            texts.RuleNs = result.RuleNs;
+    }
+    constexpr int kRecentLooked = 4;
+    bool shared = false;
+    for (int i = own.Count() - 2; i >= 0 && i >= own.Count() - 1 - kRecentLooked; --i) {
+        if (own[i]->HasTexts(texts)) {
+            entry->ShareTextsOf(*own[i]);
+            shared = true;
+            break;
+        }
+    }
+    if (!shared)
+        entry->SetTexts(texts);
     SetInitialCheckState(entry, result.Unique, isYoInWord, result.ReplaceLevel);
     word.SetVisibleCount(word.VisibleCount() + 1);
     if (group) {
@@ -33,14 +55,5 @@ TDContextEntry* FileOccurrence(const TDClassification& result, bool isYoInWord,
         group->SetVisibleCount(group->VisibleCount() + 1);
     }
     entries.Add(entry);
-    entry->SetTextEPure(result.TextEPure);
-    entry->SetTextYoPure(result.TextYoPure);
-    entry->SetAgreement(result.Agreement);
-    if (result.RulesConsulted) {
-        entry->SetRegExN(result.RegExN);
-        entry->SetRuleN(result.RuleN);
-        if (filing.KeepRuleList)
-            entry->SetRuleNs(result.RuleNs);
-    }
     return entry;
 }

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 #include <thread>
 
 TDByteOrderMark ByteOrderMarkOf(QByteArrayView bytes) {
@@ -201,36 +202,6 @@ char32_t DecodeSequence(const uchar* p, int len) {
     }
 }
 
-// Rates one line both ways; in the UTF-8 reading a byte that starts no well-formed sequence reads as
-// U+FFFD.
-void RateLine(const uchar* p, qsizetype n, qint64& utf8, qint64& win1251) {
-    TDTextRater u, w;
-    const std::array<quint8, 256>& cp1251 = Windows1251Classes();
-    const std::array<quint8, kClassTableSize>& classes = ClassTable();
-    for (qsizetype i = 0; i < n;) {
-        if (p[i] < 0x80) {
-            const quint8 cls = cp1251[p[i]];
-            u.AddClass(cls);
-            w.AddClass(cls);
-            ++i;
-            continue;
-        }
-        int len = SequenceLength(p + i, n - i);
-        if (len == 0) {
-            u.AddClass(kUnlikely); // U+FFFD
-            len = 1;
-        } else {
-            const char32_t c = DecodeSequence(p + i, len);
-            u.AddClass(c < kClassTableSize ? classes[c] : ComputeClass(c), len >= 3);
-        }
-        for (int k = 0; k < len; ++k)
-            w.AddClass(cp1251[p[i + k]]);
-        i += len;
-    }
-    utf8 = u.Score();
-    win1251 = w.Score();
-}
-
 } // namespace
 
 quint8 TDTextRater::ClassOf(char32_t c) {
@@ -271,59 +242,123 @@ bool Utf8ReadsBetter(qint64 utf8Score, qint64 win1251Score) {
 
 namespace {
 
+// True when the 8 bytes at p are all printable ASCII or DEL (0x20 .. 0x7F): no line break, no NUL,
+// nothing of a multi-byte sequence. A byte below 0x20 borrows in the subtraction and sets its top bit
+// (later bytes may be garbled by the borrow, but one set bit is all the test needs).
+inline bool PrintableAscii8(const uchar* p) {
+    quint64 word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kTops = 0x8080808080808080ULL;
+    return (((word - kOnes * 0x20) | word) & kTops) == 0;
+}
+
+// Rates 8 printable ASCII bytes (PrintableAscii8) as one would one by one: only the first can change
+// the score (a Latin letter after a Russian one); the others, after a character that is no Russian
+// letter, change nothing but the two previous classes, which the last two bytes set.
+inline void AddAscii8(TDTextRater& rater, const uchar* p, const std::array<quint8, 256>& classes) {
+    rater.AddClass(classes[p[0]]);
+    rater.AddClass(classes[p[6]]);
+    rater.AddClass(classes[p[7]]);
+}
+
+// Scans the lines in one pass: each line's bytes are checked and, as long as they are well-formed,
+// rated both ways at once; a sequence is decoded once. Up to the first byte of 0x80 or above both
+// readings are the same, so they are rated once (the UTF-8 rater), and runs of printable ASCII are
+// taken 8 bytes at a time.
 TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
     TDUtf8Scan scan;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
+    const std::array<quint8, 256>& cp1251 = Windows1251Classes();
+    const std::array<quint8, kClassTableSize>& classes = ClassTable();
     qsizetype i = 0;
     while (i < n && (maxLines < 0 || scan.Lines < maxLines)) {
         const qsizetype line = scan.Lines++;
-        const qsizetype start = i;
         bool high = false;
         bool bad = false;
-        while (i < n && p[i] != '\r' && p[i] != '\n') {
+        // Their ratings are those of RateLine while the line is well-formed (of a line that is not, the
+        // ratings do not count).
+        TDTextRater u, w;
+        while (i < n) {
+            if (n - i >= 8 && PrintableAscii8(p + i)) {
+                if (!bad) {
+                    AddAscii8(u, p + i, cp1251);
+                    if (high)
+                        AddAscii8(w, p + i, cp1251);
+                }
+                i += 8;
+                continue;
+            }
             const uchar b = p[i];
             if (b < 0x80) {
+                if (b == '\r' || b == '\n')
+                    break;
                 if (b == 0 && scan.FirstNulLine < 0)
                     scan.FirstNulLine = line;
+                if (!bad) {
+                    const quint8 cls = cp1251[b];
+                    u.AddClass(cls);
+                    if (high)
+                        w.AddClass(cls);
+                }
                 ++i;
                 continue;
             }
-            high = true;
-            const int len = bad ? 0 : SequenceLength(p + i, n - i);
+            if (!high) {
+                high = true;
+                w = u; // the same bytes so far, read the same way
+            }
+            if (bad) {
+                ++i;
+                continue;
+            }
+            // Two-byte sequences (Cyrillic) first.
+            if (b >= 0xC2 && b <= 0xDF && n - i >= 2 && IsContinuation(p[i + 1])) {
+                const uchar b1 = p[i + 1];
+                u.AddClass(classes[char32_t(b & 0x1F) << 6 | (b1 & 0x3F)]);
+                w.AddClass(cp1251[b]);
+                w.AddClass(cp1251[b1]);
+                i += 2;
+                continue;
+            }
+            const int len = SequenceLength(p + i, n - i);
             if (len == 0) {
                 bad = true;
                 ++i;
-            } else {
-                i += len;
+                continue;
             }
+            const char32_t c = DecodeSequence(p + i, len);
+            u.AddClass(c < kClassTableSize ? classes[c] : ComputeClass(c), len >= 3);
+            for (int k = 0; k < len; ++k)
+                w.AddClass(cp1251[p[i + k]]);
+            i += len;
         }
-        const qsizetype end = i;
         if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
             ++i;
         if (i < n)
             ++i;
         if (!high)
             continue;
-        qint64 u = 0, w = 0;
-        RateLine(p + start, end - start, u, w);
+        const qint64 uScore = u.Score();
+        const qint64 wScore = w.Score();
         // Only a well-formed line counts as UTF-8: bytes that are no UTF-8 may still rate better as
         // UTF-8 (a line of scanned text full of odd letters), yet they are single-byte text.
-        if (!bad && u - w >= 3 && scan.FirstClearUtf8Line < 0)
-            scan.FirstClearUtf8Line = line;
         if (bad) {
             if (scan.FailingLines++ == 0)
                 scan.FirstFailingLine = line;
-        } else {
-            if (scan.PassingLines++ == 0)
-                scan.FirstPassingLine = line;
-            scan.Utf8Score += u;
-            scan.Win1251Score += w;
-            if (Utf8ReadsBetter(u, w) && scan.FirstPlausibleLine < 0) {
-                scan.FirstPlausibleLine = line;
-                if (stopAtPlausible)
-                    break;
-            }
+            continue;
+        }
+        if (uScore - wScore >= 3 && scan.FirstClearUtf8Line < 0)
+            scan.FirstClearUtf8Line = line;
+        if (scan.PassingLines++ == 0)
+            scan.FirstPassingLine = line;
+        scan.Utf8Score += uScore;
+        scan.Win1251Score += wScore;
+        if (Utf8ReadsBetter(uScore, wScore) && scan.FirstPlausibleLine < 0) {
+            scan.FirstPlausibleLine = line;
+            if (stopAtPlausible)
+                break;
         }
     }
     return scan;

@@ -286,20 +286,21 @@ void ReadReplacementList(const QByteArray& bytes, const QString& shownName, TDWo
         w->SetUniqueness(r.Uniqueness);
         words.Add(w);
         for (TDReadEntry& re : r.Entries) {
-            auto* e = new TDContextEntry;
+            TDContextEntry* e = w->ContextEntries().NewEntry();
             e->SetEntries(&w->ContextEntries());
-            w->ContextEntries().Add(e);
             w->SetVisibleCount(w->VisibleCount() + 1);
-            e->SetTextYo(re.TextYo);
-            e->SetTextE(YoToE(re.TextYo));
+            TDContextEntry::Texts texts;
+            texts.TextYo = re.TextYo;
+            texts.TextE = YoToE(re.TextYo);
+            texts.TextYoPure = re.TextYoPure;
+            texts.TextEPure = YoToE(re.TextYoPure);
+            e->SetTexts(texts);
             e->SetCheckedState(TDCheckState(re.CheckedState));
             e->SetIsYoInDoc(re.IsYoInDoc);
             e->SetVisible(re.Visible);
             e->SetReplaceLevel(re.ReplaceLevel);
             e->SetLine(re.Line);
             e->SetChID(re.ChID);
-            e->SetTextYoPure(re.TextYoPure);
-            e->SetTextEPure(YoToE(re.TextYoPure));
             e->SetPage(re.Page);
             e->SetColumn(re.Column);
             e->SetStoryID(re.StoryID);

@@ -232,3 +232,116 @@ TEST(StrUtils, YoPatternKeepsLetterCase) {
     EXPECT_EQ(YoToLowerE(QStringLiteral("ЁжиК")), QStringLiteral("ежиК"));
     EXPECT_EQ(YoToE(QStringLiteral("ЁЖИК ёж")), QStringLiteral("ЕЖИК еж"));
 }
+
+// An occurrence keeps its four contexts as ranges of its line where it can and apart where it cannot
+// (a short form of its own, a short form that is not the end of Before or the start of After, a context
+// from another text); every way, each context reads back as it was given, also after another one is
+// changed.
+TEST(ContextEntry, ContextsReadBackAsGiven) {
+    const QString line = QStringLiteral("Начало строки, и все они пришли сюда\tвечером, как всегда.");
+    const qsizetype at = line.indexOf(QStringLiteral("все"));
+    const TDTextSlice before(line, 0, at);
+    const TDTextSlice after(line, at + 3, line.size() - at - 3);
+    struct Case {
+        const char* name;
+        TDTextSlice before, beforeShort, after, afterShort;
+    };
+    const Case cases[] = {
+        {"one line", before, TDTextSlice(line, 7, at - 7), after, TDTextSlice(line, at + 3, 10)},
+        {"shorts as the analyser makes them", before, CleanShort(ShortenBefore(before, 10)), after,
+         CleanShort(ShortenAfter(after, 10))},
+        {"short of its own", before, TDTextSlice(QStringLiteral("и ")), after, TDTextSlice()},
+        {"short not at the end", before, TDTextSlice(line, 0, 6), after, TDTextSlice(line, at + 4, 3)},
+        {"nothing before", TDTextSlice(), TDTextSlice(), after, TDTextSlice(line, at + 3, 4)},
+        {"before from another text", TDTextSlice(QStringLiteral("другой ")), TDTextSlice(), after,
+         TDTextSlice()},
+        {"nothing at all", TDTextSlice(), TDTextSlice(), TDTextSlice(), TDTextSlice()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool shortsFirst : {false, true}) {
+            TDContextEntry e;
+            if (shortsFirst) {
+                e.SetBeforeShort(c.beforeShort);
+                e.SetAfterShort(c.afterShort);
+            }
+            e.SetBefore(c.before);
+            e.SetAfter(c.after);
+            if (!shortsFirst) {
+                e.SetBeforeShort(c.beforeShort);
+                e.SetAfterShort(c.afterShort);
+            }
+            e.SetTextE(QStringLiteral("все"));
+            EXPECT_EQ(e.Before(), c.before.ToString());
+            EXPECT_EQ(e.BeforeSlice().View(), c.before.View());
+            EXPECT_EQ(e.BeforeShort(), c.beforeShort.ToString());
+            EXPECT_EQ(e.After(), c.after.ToString());
+            EXPECT_EQ(e.AfterSlice().View(), c.after.View());
+            EXPECT_EQ(e.AfterShort(), c.afterShort.ToString());
+            EXPECT_EQ(e.FullString(), c.before.ToString() + QStringLiteral("все") + c.after.ToString());
+            // A shorter Before leaves its old short form standing as it was.
+            e.SetBefore(TDTextSlice(line, 0, 3));
+            EXPECT_EQ(e.Before(), QStringLiteral("Нач"));
+            EXPECT_EQ(e.BeforeShort(), c.beforeShort.ToString());
+            EXPECT_EQ(e.After(), c.after.ToString());
+        }
+    }
+}
+
+// Occurrences of a word form share their texts; changing them on one leaves the other as it was.
+TEST(ContextEntry, SharedTextsChangeOnlyWhereChanged) {
+    TDContextEntry::Texts texts;
+    texts.TextYo = QStringLiteral("всё");
+    texts.TextE = QStringLiteral("все");
+    texts.RegExN = 0;
+    texts.RuleN = 3;
+    texts.RuleNs = {1, 3};
+    TDContextEntry a;
+    a.SetTexts(texts);
+    TDContextEntry b;
+    b.ShareTextsOf(a);
+    EXPECT_TRUE(b.HasTexts(texts));
+    b.SetTextYo(QStringLiteral("Всё"));
+    b.SetRuleNs({2});
+    b.SetAgreement(QStringLiteral("согласование: всё — было"));
+    EXPECT_TRUE(a.HasTexts(texts));
+    EXPECT_EQ(a.TextYo(), QStringLiteral("всё"));
+    EXPECT_EQ(a.RuleNs(), QList<int>({1, 3}));
+    EXPECT_TRUE(a.Agreement().isEmpty());
+    EXPECT_EQ(b.TextYo(), QStringLiteral("Всё"));
+    EXPECT_EQ(b.TextE(), QStringLiteral("все"));
+    EXPECT_EQ(b.RuleN(), 3);
+    EXPECT_EQ(b.RuleNs(), QList<int>({2}));
+}
+
+// A word form's list releases the entries it made and those it was given, in any mix, and can be
+// filled again after Clear; the places kept apart (story, page, column) read back.
+TEST(ContextEntries, MadeAndGivenEntriesLiveAndDieWithTheList) {
+    TDContextEntries own(true);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 3000; ++i) {
+            TDContextEntry* e = nullptr;
+            if (i % 7 == 0) {
+                e = new TDContextEntry;
+                own.Add(e);
+            } else {
+                e = own.NewEntry();
+            }
+            e->SetID(i);
+            e->SetPage(i % 5);
+            e->SetStoryID(i % 3 - 1);
+            e->SetColumn(i % 11);
+        }
+        ASSERT_EQ(own.Count(), 3000);
+        for (int i = 1; i <= 3000; ++i) {
+            const TDContextEntry* e = own[i - 1];
+            ASSERT_EQ(e->ID(), i);
+            EXPECT_EQ(e->Page(), i % 5);
+            EXPECT_EQ(e->StoryID(), i % 3 - 1);
+            EXPECT_EQ(e->Column(), i % 11);
+        }
+        own.Clear();
+        EXPECT_EQ(own.Count(), 0);
+    }
+    own.NewEntry()->SetID(1); // released with the list
+}

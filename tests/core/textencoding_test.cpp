@@ -224,3 +224,81 @@ TEST(TextEncoding, BigTextScannedInHalvesAsAWhole) {
         EXPECT_EQ(int(DecideText(halves)), int(DecideText(whole)));
     }
 }
+
+// The scan rates each well-formed line as the rater rates its characters one after the other, in the
+// UTF-8 reading and in the windows-1251 one, however the line's ASCII and its sequences fall: runs of
+// ASCII long and short (taken in wide steps), controls and a NUL inside them, a Latin letter right after
+// a Cyrillic one, sequences of two, three and four bytes, and bytes that are no UTF-8.
+TEST(TextEncoding, ScanRatesLinesAsTheRaterDoes) {
+    const char* const pieces[] = {
+        "\xD0\xB5",
+        "\xD1\x91",
+        "\xD0\x81",
+        " ",
+        "a",
+        "Z",
+        "\t",
+        "x1234567",
+        "\x01",
+        "\x7F",
+        ".",
+        "0123456789",
+        "abcdefghijklmnopq",
+        "\xE2\x80\x94",
+        "\xC2\xAB",
+        "\xC2\xBB",
+        "\xE2\x80\x9D",
+        "\xC3\xA9",
+        "\xF0\x9F\x98\x80",
+        "\xD1\x8F\xD1\x8E",
+        "\xC5\xB8",
+        "\xE5",
+        "\xB8",
+        "\xD0",
+        "\xED\xA0\x80",
+        "\xC0\xAF",
+        "\xFF",
+        "\xD0\x92\xD1\x81\xD0\xB5 Latin words",
+        "\x00",
+    };
+    constexpr int kPieces = int(sizeof pieces / sizeof *pieces);
+    const auto rate = [](const QString& text, bool wideFromUtf8) {
+        TDTextRater rater;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            rater.Add(c, wideFromUtf8 && c >= 0x800);
+        }
+        return rater.Score();
+    };
+    std::mt19937 rng(2024);
+    for (int t = 0; t < 3000; ++t) {
+        QByteArray line;
+        const int count = int(rng() % 24);
+        for (int k = 0; k < count; ++k) {
+            const int which = int(rng() % unsigned(kPieces));
+            line += which == kPieces - 1 ? QByteArray(1, '\0') : QByteArray(pieces[which]);
+        }
+        const TDUtf8Scan scan = ScanUtf8Lines(line + "\r\n" + line);
+        SCOPED_TRACE(line.toHex().toStdString());
+        EXPECT_EQ(scan.FirstNulLine, line.contains('\0') ? 0 : -1);
+        bool high = false;
+        for (char b : line)
+            high = high || uchar(b) >= 0x80;
+        if (!high) {
+            EXPECT_EQ(scan.PassingLines + scan.FailingLines, 0);
+            continue;
+        }
+        if (!IsWellFormedUtf8(line)) {
+            EXPECT_EQ(scan.FailingLines, 2);
+            EXPECT_EQ(scan.FirstFailingLine, 0);
+            continue;
+        }
+        ASSERT_EQ(scan.PassingLines, 2);
+        EXPECT_EQ(scan.Utf8Score, 2 * rate(QString::fromUtf8(line), true));
+        EXPECT_EQ(scan.Win1251Score, 2 * rate(DecodeWindows1251(line), false));
+    }
+}
