@@ -129,12 +129,11 @@ bool MaySubjectPlural(F f) {
     return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf}) && f.GetNumber() == F::Plur && f.GetCase() == F::Nomn;
 }
 
-// An adjective or participle that no «все» can agree with, but the adverb «всё» can stand before: a
-// singular in an oblique case («всё возрастающим», «всё той же»).
-bool SingularOblique(F f) {
-    return Is(f, {F::Adjf, F::Prtf}) && f.GetNumber() == F::Sing &&
-           (f.GetCase() == F::Gent || f.GetCase() == F::Datv || f.GetCase() == F::Ablt ||
-            f.GetCase() == F::Loct);
+// An adjective or participle that no «все» can agree with, but the adverb «всё» can stand before: an
+// oblique case («всё возрастающим», «всё той же»).
+bool Oblique(F f) {
+    return Is(f, {F::Adjf, F::Prtf}) && (f.GetCase() == F::Gent || f.GetCase() == F::Datv ||
+                                         f.GetCase() == F::Ablt || f.GetCase() == F::Loct);
 }
 
 bool VerbLike(F f) {
@@ -190,7 +189,7 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
             return d;
         }
         // «Были все ровной длины»: after a plural verb «все» is its subject, whatever follows.
-        if (!plural && All(parses, SingularOblique) && !Any(prevParses, PluralIntransitive)) {
+        if (!plural && All(parses, Oblique) && !Any(prevParses, PluralIntransitive)) {
             d.Level = TDAgreement::kLevel;
             d.Note = Note(wordYo, next.Word);
             return d;
@@ -352,8 +351,14 @@ TDAgreement::Decision DecideByName(QStringView wordE, QStringView wordYo, const 
     return d;
 }
 
-// The noun before a conjunction that joins the word to it («братья и сёстры», «мужа и жены»).
-TDMorphParses CoordinatedNoun(const TDMorphImage& morph, QStringView before, const Neighbour& conjunction) {
+// The noun before a conjunction that joins the word to it («братья и сёстры», «мужа и жены»), with its
+// readings; none when the word before is no such conjunction.
+struct Coordinated {
+    QStringView Word;
+    TDMorphParses Parses;
+};
+
+Coordinated CoordinatedNoun(const TDMorphImage& morph, QStringView before, const Neighbour& conjunction) {
     if (conjunction.Word.compare(u"и", Qt::CaseInsensitive) != 0 &&
         conjunction.Word.compare(u"или", Qt::CaseInsensitive) != 0)
         return {};
@@ -364,7 +369,7 @@ TDMorphParses CoordinatedNoun(const TDMorphImage& morph, QStringView before, con
     TDMorphParses parses = Parses(morph, noun.Word, true);
     if (!All(parses, [](F f) { return Is(f, {F::Noun}) && f.GetCase() != F::NoCase && !f.Fixed(); }))
         return {};
-    return parses;
+    return {noun.Word, parses};
 }
 
 // A form of «быть» that links a subject to a short form («был весел», «будет загружен»).
@@ -400,7 +405,8 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     // genitive after a noun.
     std::function<bool(F)> fits;
     const QList<F::Case> cases = CasesAfter(prev.Word);
-    const TDMorphParses coordinated = CoordinatedNoun(morph, before, prev);
+    const Coordinated coordinated = CoordinatedNoun(morph, before, prev);
+    QStringView agreedWith = prev.Word;
     // A preposition that is also an adverb («около», «после») still governs the noun after it.
     if (!cases.isEmpty() && Any(prevParses, [](F f) { return Is(f, {F::Prep}); })) {
         fits = [cases](F f) {
@@ -420,9 +426,11 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
                        return p.GetPerson() == f.GetPerson() && p.GetNumber() == f.GetNumber();
                    });
         };
-    } else if (!coordinated.isEmpty()) {
+    } else if (!coordinated.Parses.isEmpty()) {
+        agreedWith = coordinated.Word;
         fits = [&coordinated](F f) {
-            return Is(f, {F::Noun}) && Any(coordinated, [f](F n) { return n.GetCase() == f.GetCase(); });
+            return Is(f, {F::Noun}) &&
+                   Any(coordinated.Parses, [f](F n) { return n.GetCase() == f.GetCase(); });
         };
     } else if (Copula(prev.Word)) {
         fits = [](F f) {
@@ -444,7 +452,7 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     if (eFits == yoFits)
         return d;
     d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
-    d.Note = Note(prev.Word, yoFits ? wordYo : wordE);
+    d.Note = Note(agreedWith, yoFits ? wordYo : wordE);
     return d;
 }
 

@@ -42,6 +42,13 @@ PAGES = [  # folder, pages left out
 
 # Words that the source writes with «е» where «ё» belongs (forms always written with «ё»).
 CORRECTIONS = [
+    ("отчет", "отчёт"),
+    ("нелегким", "нелёгким"),
+    ("еще", "ещё"),
+    ("серьезно", "серьёзно"),
+    ("серьезные", "серьёзные"),
+    ("отвернуты", "отвёрнуты"),
+    ("создает", "создаёт"),
 ]
 
 CYRILLIC = re.compile(f"[{LETTER}]")
