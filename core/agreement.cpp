@@ -393,6 +393,21 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     d = DecideByName(wordE, wordYo, eParses, yoParses);
     if (d.Level != 0)
         return d;
+    // «щёки мои»: a possessive pronoun after the noun agrees with it as one before it would.
+    const Neighbour next = NextWord(after);
+    const TDMorphParses nextParses = Parses(morph, next.Word, true);
+    if (All(nextParses, [](F f) { return Is(f, {F::Adjf}) && f.Pronominal() && f.GetCase() != F::NoCase; })) {
+        const auto fits = [&nextParses](F f) {
+            return Is(f, {F::Noun}) && Any(nextParses, [f](F a) { return AdjectiveAgrees(a, f); });
+        };
+        const bool eFits = Any(eParses, fits);
+        const bool yoFits = Any(yoParses, fits);
+        if (eFits != yoFits) {
+            d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
+            d.Note = Note(yoFits ? wordYo : wordE, next.Word);
+            return d;
+        }
+    }
     const Neighbour prev = PreviousWord(before);
     if (prev.Word.isEmpty())
         return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
@@ -432,14 +447,18 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
             return Is(f, {F::Noun}) &&
                    Any(coordinated.Parses, [f](F n) { return n.GetCase() == f.GetCase(); });
         };
+    } else if (All(prevParses, PluralIntransitive)) {
+        // «оставались сёстры»: a plural verb that takes no object, its subject behind it.
+        fits = [](F f) {
+            return Is(f, {F::Noun}) && f.GetCase() == F::Nomn && f.GetNumber() == F::Plur;
+        };
     } else if (Copula(prev.Word)) {
         fits = [](F f) {
             return Is(f, {F::Adjs, F::Prts});
         };
     } else if (All(prevParses, [](F f) { return Is(f, {F::Noun}) && !f.Fixed(); })) {
         // «на берегу озера», «слава сестры»: unless the word is the subject of a verb behind it.
-        const Neighbour next = NextWord(after);
-        if (Any(Parses(morph, next.Word, true), VerbLike))
+        if (Any(nextParses, VerbLike))
             return d;
         fits = [](F f) {
             return Is(f, {F::Noun}) && f.GetCase() == F::Gent;

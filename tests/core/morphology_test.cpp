@@ -98,6 +98,13 @@ TinyMorphology Dictionary() {
         {u"озёра", u"NOUN,inan,neut plur,nomn"},
         {u"озёра", u"NOUN,inan,neut plur,accs"},
         {u"блестели", u"VERB,impf,intr plur,past,indc"},
+        {u"оставались", u"VERB,impf,intr plur,past,indc"},
+        {u"мои", u"ADJF,Apro plur,nomn"},
+        {u"мои", u"ADJF,Apro inan,plur,accs"},
+        {u"щеки", u"NOUN,inan,femn sing,gent"},
+        {u"щёки", u"NOUN,inan,femn plur,nomn"},
+        {u"щёки", u"NOUN,inan,femn plur,accs"},
+        {u"моей", u"ADJF,Apro femn,sing,gent"},
         {u"около", u"PREP"},
         {u"около", u"ADVB"},
         {u"седла", u"NOUN,inan,neut sing,gent"},
@@ -261,6 +268,10 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"на берегу ", u"озера", u"озёра", u"", -1, u"согласование: берегу — озера"},
         {u"у берегу ", u"озера", u"озёра", u" блестели", 0, u""}, // maybe the subject of the verb
         {u"Идя около ", u"седла", u"сёдла", u"", -1, u"согласование: около — седла"},
+        // The subject behind a plural verb that takes no object; a possessive after the noun.
+        {u"и оставались ", u"сестры", u"сёстры", u", которые", 1, u"согласование: оставались — сёстры"},
+        {u"как ", u"щеки", u"щёки", u" мои", 1, u"согласование: щёки — мои"},
+        {u"у ", u"щеки", u"щёки", u" моей", -1, u"согласование: щеки — моей"},
         // A word in lower case is no surname.
         {u"в ", u"корневой", u"корнёвой", u" каталог", -1, u"согласование: корнёвой — имя собственное"},
         {u"", u"Корневой", u"Корнёвой", u"", 0, u""},
