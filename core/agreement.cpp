@@ -129,6 +129,28 @@ bool MaySubjectPlural(F f) {
     return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf}) && f.GetNumber() == F::Plur && f.GetCase() == F::Nomn;
 }
 
+// An adjective or participle that no «все» can agree with, but the adverb «всё» can stand before: an
+// oblique case («всё возрастающим», «всё той же»).
+bool Oblique(F f) {
+    return Is(f, {F::Adjf, F::Prtf}) && (f.GetCase() == F::Gent || f.GetCase() == F::Datv ||
+                                         f.GetCase() == F::Ablt || f.GetCase() == F::Loct);
+}
+
+bool VerbLike(F f) {
+    return Is(f, {F::Verb, F::Infn, F::Grnd});
+}
+
+// A verb whose object «всё» is: transitive, in the singular, the imperative, the infinitive or a gerund.
+bool TakesAllAsObject(F f) {
+    return VerbLike(f) && f.GetTransitivity() == F::Tran && (f.GetNumber() != F::Plur || f.Imperative());
+}
+
+// A verb after which «все» is its subject («были все ровной длины», «пали все»): plural, intransitive,
+// no imperative.
+bool PluralIntransitive(F f) {
+    return Is(f, {F::Verb}) && f.GetTransitivity() == F::Intr && f.GetNumber() == F::Plur && !f.Imperative();
+}
+
 QString Note(QStringView first, QStringView second) {
     return QStringLiteral("согласование: %1 — %2")
         .arg(first.toString().toLower(), second.toString().toLower());
@@ -159,37 +181,67 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
                 return d;
             d.Level = -TDAgreement::kLevel;
             d.Note = Note(wordE, next.Word);
-        } else if (singular && !plural) {
+            return d;
+        }
+        if (singular && !plural) {
             d.Level = TDAgreement::kLevel;
             d.Note = Note(wordYo, next.Word);
+            return d;
         }
+        // «Были все ровной длины»: after a plural verb «все» is its subject, whatever follows.
+        if (!plural && All(parses, Oblique) && !Any(prevParses, PluralIntransitive)) {
+            d.Level = TDAgreement::kLevel;
+            d.Note = Note(wordYo, next.Word);
+            return d;
+        }
+        if (plural || singular)
+            return d;
+    } else if (!next.ClauseEnd) {
         return d;
     }
-    if (!next.ClauseEnd || prev.Word.isEmpty())
+    if (prev.Word.isEmpty())
         return d;
     // «Объясни мне всё»: a pronoun in the dative stands between the verb and its object.
     Neighbour verbWord = prev;
     TDMorphParses verbParses = prevParses;
-    if (All(prevParses, [](F f) { return Is(f, {F::Npro}) && f.GetCase() == F::Datv; })) {
+    if (All(prevParses,
+            [](F f) { return Is(f, {F::Npro}) && (f.GetCase() == F::Datv || f.GetCase() == F::Loct); })) {
         verbWord = PreviousWord(before.left(prev.Word.data() - before.data()));
         verbParses = Parses(morph, verbWord.Word, true);
     }
-    // At the end of a clause: the object of a transitive verb in the singular or the imperative is
-    // «всё»; after an intransitive plural verb or a plural pronoun «все» is the subject.
-    const bool verb = Any(verbParses, [](F f) { return Is(f, {F::Verb, F::Infn, F::Grnd}); });
-    if (verb && All(verbParses, [](F f) {
-            return Is(f, {F::Verb, F::Infn, F::Grnd}) && f.GetTransitivity() == F::Tran &&
-                   (f.GetNumber() != F::Plur || f.Imperative());
-        })) {
+    const bool verb = Any(verbParses, VerbLike);
+    // The object of a transitive verb in the singular or the imperative is «всё», at the end of a
+    // clause or before a word that does not agree with either («сделал всё правильно»).
+    if (verb && All(verbParses, TakesAllAsObject)) {
         d.Level = TDAgreement::kLevel;
         d.Note = Note(verbWord.Word, wordYo);
-    } else if (verb && verbWord.Word.data() == prev.Word.data() && All(prevParses, [](F f) {
-                   return Is(f, {F::Verb}) && f.GetTransitivity() == F::Intr && f.GetNumber() == F::Plur &&
-                          !f.Imperative();
-               })) {
+        return d;
+    }
+    // A plural transitive verb with its subject before it («люди исполнят всё», «вы сделали всё»):
+    // «все» would be the subject a second time.
+    if (verb && All(verbParses, [](F f) {
+            return Is(f, {F::Verb}) && f.GetTransitivity() == F::Tran && f.GetNumber() == F::Plur &&
+                   !f.Imperative();
+        })) {
+        const Neighbour subject = PreviousWord(before.left(verbWord.Word.data() - before.data()));
+        const TDMorphParses subjectParses = Parses(morph, subject.Word, true);
+        if (All(subjectParses,
+                [](F f) {
+                    return Is(f, {F::Noun, F::Npro}) && f.GetNumber() == F::Plur && f.GetCase() == F::Nomn;
+                }) ||
+            (Any(subjectParses, [](F f) { return Is(f, {F::Npro}) && f.GetNumber() == F::Plur; }) &&
+             All(subjectParses, [](F f) { return Is(f, {F::Npro}) && f.GetCase() == F::Nomn; }))) {
+            d.Level = TDAgreement::kLevel;
+            d.Note = Note(verbWord.Word, wordYo);
+        }
+        return d;
+    }
+    // After an intransitive plural verb «все» is its subject; at the end of a clause also after a
+    // plural pronoun («мы все»).
+    if (verb && verbWord.Word.data() == prev.Word.data() && All(prevParses, PluralIntransitive)) {
         d.Level = -TDAgreement::kLevel;
         d.Note = Note(prev.Word, wordE);
-    } else if (All(prevParses, [](F f) {
+    } else if (next.ClauseEnd && All(prevParses, [](F f) {
                    return Is(f, {F::Npro}) && f.GetNumber() == F::Plur && f.GetCase() == F::Nomn;
                })) {
         d.Level = -TDAgreement::kLevel;
@@ -280,6 +332,57 @@ TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wor
     return d;
 }
 
+// A word written in lower case is no proper name: where every reading of one spelling is a name
+// («Корнёвой», «Орёл») and the other spelling is a common word, the common word is meant.
+TDAgreement::Decision DecideByName(QStringView wordE, QStringView wordYo, const TDMorphParses& eParses,
+                                   const TDMorphParses& yoParses) {
+    TDAgreement::Decision d;
+    if (!wordE.front().isLower())
+        return d;
+    const auto proper = [](F f) {
+        return f.Proper();
+    };
+    const bool eName = All(eParses, proper);
+    const bool yoName = All(yoParses, proper);
+    if (eName == yoName)
+        return d;
+    d.Level = eName ? TDAgreement::kLevel : -TDAgreement::kLevel;
+    d.Note = QStringLiteral("согласование: %1 — имя собственное").arg((eName ? wordE : wordYo).toString());
+    return d;
+}
+
+// The noun before a conjunction that joins the word to it («братья и сёстры», «мужа и жены»), with its
+// readings; none when the word before is no such conjunction.
+struct Coordinated {
+    QStringView Word;
+    TDMorphParses Parses;
+};
+
+Coordinated CoordinatedNoun(const TDMorphImage& morph, QStringView before, const Neighbour& conjunction) {
+    if (conjunction.Word.compare(u"и", Qt::CaseInsensitive) != 0 &&
+        conjunction.Word.compare(u"или", Qt::CaseInsensitive) != 0)
+        return {};
+    QStringView rest = before.left(conjunction.Word.data() - before.data());
+    while (!rest.isEmpty() && (IsSpace(rest.back()) || rest.back() == u','))
+        rest.chop(1);
+    const Neighbour noun = PreviousWord(rest);
+    TDMorphParses parses = Parses(morph, noun.Word, true);
+    if (!All(parses, [](F f) { return Is(f, {F::Noun}) && f.GetCase() != F::NoCase && !f.Fixed(); }))
+        return {};
+    return {noun.Word, parses};
+}
+
+// A form of «быть» that links a subject to a short form («был весел», «будет загружен»).
+bool Copula(QStringView word) {
+    static const char16_t* const kForms[] = {u"был",  u"была",   u"было",  u"были",   u"будет", u"будут",
+                                             u"буду", u"будешь", u"будем", u"будете", u"быть"};
+    for (const char16_t* f : kForms) {
+        if (word.compare(QStringView(f), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
                                   QStringView before, QStringView after) {
     TDAgreement::Decision d;
@@ -287,6 +390,24 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     const TDMorphParses yoParses = Parses(morph, wordYo, false);
     if (eParses.isEmpty() || yoParses.isEmpty())
         return d;
+    d = DecideByName(wordE, wordYo, eParses, yoParses);
+    if (d.Level != 0)
+        return d;
+    // «щёки мои»: a possessive pronoun after the noun agrees with it as one before it would.
+    const Neighbour next = NextWord(after);
+    const TDMorphParses nextParses = Parses(morph, next.Word, true);
+    if (All(nextParses, [](F f) { return Is(f, {F::Adjf}) && f.Pronominal() && f.GetCase() != F::NoCase; })) {
+        const auto fits = [&nextParses](F f) {
+            return Is(f, {F::Noun}) && Any(nextParses, [f](F a) { return AdjectiveAgrees(a, f); });
+        };
+        const bool eFits = Any(eParses, fits);
+        const bool yoFits = Any(yoParses, fits);
+        if (eFits != yoFits) {
+            d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
+            d.Note = Note(yoFits ? wordYo : wordE, next.Word);
+            return d;
+        }
+    }
     const Neighbour prev = PreviousWord(before);
     if (prev.Word.isEmpty())
         return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
@@ -295,10 +416,14 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
         return d;
 
     // Which reading fits the word before: a preposition's case, an adjective's agreement, a personal
-    // pronoun's person and number.
+    // pronoun's person and number, the case of a noun joined by «и», a short form after «быть», the
+    // genitive after a noun.
     std::function<bool(F)> fits;
     const QList<F::Case> cases = CasesAfter(prev.Word);
-    if (!cases.isEmpty() && All(prevParses, [](F f) { return Is(f, {F::Prep}); })) {
+    const Coordinated coordinated = CoordinatedNoun(morph, before, prev);
+    QStringView agreedWith = prev.Word;
+    // A preposition that is also an adverb («около», «после») still governs the noun after it.
+    if (!cases.isEmpty() && Any(prevParses, [](F f) { return Is(f, {F::Prep}); })) {
         fits = [cases](F f) {
             return Declined(f) && cases.contains(f.GetCase());
         };
@@ -316,6 +441,28 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
                        return p.GetPerson() == f.GetPerson() && p.GetNumber() == f.GetNumber();
                    });
         };
+    } else if (!coordinated.Parses.isEmpty()) {
+        agreedWith = coordinated.Word;
+        fits = [&coordinated](F f) {
+            return Is(f, {F::Noun}) &&
+                   Any(coordinated.Parses, [f](F n) { return n.GetCase() == f.GetCase(); });
+        };
+    } else if (All(prevParses, PluralIntransitive)) {
+        // «оставались сёстры»: a plural verb that takes no object, its subject behind it.
+        fits = [](F f) {
+            return Is(f, {F::Noun}) && f.GetCase() == F::Nomn && f.GetNumber() == F::Plur;
+        };
+    } else if (Copula(prev.Word)) {
+        fits = [](F f) {
+            return Is(f, {F::Adjs, F::Prts});
+        };
+    } else if (All(prevParses, [](F f) { return Is(f, {F::Noun}) && !f.Fixed(); })) {
+        // «на берегу озера», «слава сестры»: unless the word is the subject of a verb behind it.
+        if (Any(nextParses, VerbLike))
+            return d;
+        fits = [](F f) {
+            return Is(f, {F::Noun}) && f.GetCase() == F::Gent;
+        };
     } else {
         return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
     }
@@ -324,7 +471,7 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     if (eFits == yoFits)
         return d;
     d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
-    d.Note = Note(prev.Word, yoFits ? wordYo : wordE);
+    d.Note = Note(agreedWith, yoFits ? wordYo : wordE);
     return d;
 }
 

@@ -8,9 +8,12 @@ class TDMorphImage;
 // Decides an ambiguous word that the context rules left open by the grammar of its neighbours: the
 // reading of the word (е-spelling or ё-spelling) that agrees with the next or previous word in
 // number, gender, case and person, when exactly one does. «все»/«всё» by the word that follows (a
-// plural against a singular neuter, a verb's number, a comparative) or, at the end of a clause, by the
-// verb before it; the other words by a preposition's case, an adjective's agreement or a personal
-// pronoun's person.
+// plural against a singular neuter, a verb's number, a comparative, an oblique case that only the
+// adverb «всё» stands before) or by the verb before it (its object, or its subject after a plural
+// verb that takes no object); the other words by a preposition's case, an adjective's agreement
+// (before the noun, or a possessive after it), a personal pronoun's person, the case of a noun joined
+// by «и», a short form after «быть», the genitive after a noun or the subject of a verb; and a word
+// in lower case against a spelling that is only a proper name.
 class TDAgreement {
 public:
     // The level such a decision gives: leaning to «ё» or to «е», one step from undecided.

@@ -72,6 +72,8 @@ TDMorphFeatures TDMorphFeatures::FromTag(QStringView tag) {
             f.SetAbbreviation(true);
         else if (g == u"anim")
             f.SetAnimate(true);
+        else if (g == u"Name" || g == u"Surn" || g == u"Patr" || g == u"Geox" || g == u"Orgn" || g == u"Trad")
+            f.SetProper(true);
         start = end + 1;
     }
     return f;

@@ -60,6 +60,8 @@ public:
     bool Abbreviation() const { return Get(21, 1) != 0; }
     // Animate: a being, or the accusative of a word that agrees with one («всех людей»).
     bool Animate() const { return Get(22, 1) != 0; }
+    // A proper name: a first name, surname, patronymic, place or organisation (Пётр, Корнёва, Орёл).
+    bool Proper() const { return Get(23, 1) != 0; }
 
     void SetPartOfSpeech(Pos v) { Set(0, 5, v); }
     void SetNumber(Number v) { Set(5, 2, v); }
@@ -73,6 +75,7 @@ public:
     void SetFixed(bool v) { Set(20, 1, v ? 1 : 0); }
     void SetAbbreviation(bool v) { Set(21, 1, v ? 1 : 0); }
     void SetAnimate(bool v) { Set(22, 1, v ? 1 : 0); }
+    void SetProper(bool v) { Set(23, 1, v ? 1 : 0); }
 
     bool operator==(const TDMorphFeatures& other) const { return fBits == other.fBits; }
 

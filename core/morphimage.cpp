@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-const quint32 TDMorphImage::kVersion = 1;
+const quint32 TDMorphImage::kVersion = 2;
 
 namespace {
 

@@ -13,6 +13,10 @@ OUT_DIR defaults to data/dictionaries. Written there:
 
 The rule file словарь_уточнения.txt in the same folder is written by hand and left alone.
 
+The unambiguous list also takes the forms of opencorpora_forms.txt beside this script (always-«ё»
+forms of OpenCorpora's dictionary that eyo-kernel lacks, made by gen_opencorpora_forms.py), after its
+own and without a form whose е-spelling either list already has.
+
 The default level of an ambiguous form is 0 unless default_levels.txt beside this script gives
 another: one form a line, "ё-form TAB level", "#" starting a comment. A form there that the
 ambiguous list does not hold, a form given twice, or a level that is not an integer is an error.
@@ -58,6 +62,7 @@ BOM = "\ufeff"
 EOL = "\r\n"
 AMBIGUOUS_LEVEL = 0
 LEVELS_FILE = "default_levels.txt"
+EXTRA_FILE = "opencorpora_forms.txt"
 MAX_BASE_LENGTH = 255
 
 _CAPITAL = re.compile(r"[А-ЯЁ]")
@@ -153,7 +158,7 @@ class Result:
     moved: list  # lower-case ё-forms in `ambiguous` that come from case-sensitive entries of safe.txt
 
 
-def build(safe_text: str, not_safe_text: str, warn=lambda message: None) -> Result:
+def build(safe_text: str, not_safe_text: str, warn=lambda message: None, extra=()) -> Result:
     safe = read_forms(safe_text, "safe.txt", warn)
     not_safe = read_forms(not_safe_text, "not_safe.txt", warn)
 
@@ -189,6 +194,14 @@ def build(safe_text: str, not_safe_text: str, warn=lambda message: None) -> Resu
         ambiguous.append(word)
         if from_safe:
             moved.append(word)
+
+    # Forms from elsewhere join the unambiguous list where neither list has their е-spelling.
+    ambiguous_keys = {e_key(word.lower()) for word in ambiguous} | {e_key(f.word.lower()) for f, _ in candidates}
+    for word in extra:
+        key = e_key(word)
+        if key not in unambiguous_by_key and key not in ambiguous_keys:
+            unambiguous_by_key[key] = word
+            unambiguous.append(word)
 
     morphology = []
     seen = set()
@@ -253,6 +266,8 @@ def license_text(package_dir: str, result_files) -> bytes:
         f"The files {', '.join(result_files)} in this folder are generated from the word lists "
         f"dictionary/safe.txt and dictionary/not_safe.txt of the npm package "
         f"{meta['name']}@{meta['version']} by tools/gen_dictionaries.py.\n"
+        f"{UNAMBIGUOUS_FILE} also holds forms of OpenCorpora's dictionary (CC BY-SA 3.0, see "
+        f"LICENSE.opencorpora.txt) listed in tools/{EXTRA_FILE}.\n"
     )
     return text + note.encode("utf-8")
 
@@ -268,7 +283,7 @@ def write_if_changed(path: str, data: bytes) -> None:
         f.write(data)
 
 
-def main(argv, levels_path=None) -> int:
+def main(argv, levels_path=None, extra_path=None) -> int:
     if len(argv) not in (2, 3) or argv[1] in ("-h", "--help"):
         print(__doc__, file=sys.stderr)
         return 2
@@ -280,8 +295,14 @@ def main(argv, levels_path=None) -> int:
         with open(os.path.join(package_dir, "dictionary", name), encoding="utf-8") as f:
             return f.read()
 
+    extra = []
+    if extra_path is None:
+        extra_path = os.path.join(here, EXTRA_FILE)
+    if os.path.exists(extra_path):
+        with open(extra_path, encoding="utf-8") as f:
+            extra = f.read().split()
     warnings = []
-    result = build(read("safe.txt"), read("not_safe.txt"), warnings.append)
+    result = build(read("safe.txt"), read("not_safe.txt"), warnings.append, extra)
     for message in warnings:
         print("warning: " + message, file=sys.stderr)
     if levels_path is None:

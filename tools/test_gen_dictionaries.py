@@ -137,6 +137,12 @@ class Build(unittest.TestCase):
         result = gen.build(stem + "(а|у)\n", "")
         self.assertEqual({base for _, base in result.morphology}, {"ё" * 255})
 
+    def test_extra_forms_join_only_where_neither_list_has_their_e_spelling(self):
+        result = gen.build(self.SAFE, self.NOT_SAFE, extra=["учёнейший", "актёр", "вертолетов", "берёзин", "киев"])
+        self.assertEqual(result.unambiguous[-1:], ["учёнейший"])
+        self.assertEqual(len(result.unambiguous), len(self.result.unambiguous) + 1)
+        self.assertNotIn("учёнейший", dict(result.morphology))
+
     def test_clashing_unambiguous_forms_keep_the_first(self):
         warnings = []
         result = gen.build("тёле\nтелё\n", "", warnings.append)
@@ -206,7 +212,7 @@ class Output(unittest.TestCase):
         with open(os.devnull, "w") as null:
             stderr, sys.stderr = sys.stderr, null
             try:
-                return gen.main(argv, levels_path)
+                return gen.main(argv, levels_path, os.devnull)
             finally:
                 sys.stderr = stderr
 

@@ -65,6 +65,50 @@ TinyMorphology Dictionary() {
         {u"подруги", u"NOUN,anim,femn plur,nomn"},
         {u"в", u"PREP"},
         {u"в", u"NOUN,inan,masc,Fixd,Abbr plur,nomn"},
+        {u"возрастающим", u"PRTF,impf,intr,pres,actv masc,sing,ablt"},
+        {u"возрастающим", u"PRTF,impf,intr,pres,actv neut,sing,ablt"},
+        {u"возрастающим", u"PRTF,impf,intr,pres,actv plur,datv"},
+        {u"ровной", u"ADJF,Qual femn,sing,gent"},
+        {u"ровной", u"ADJF,Qual femn,sing,ablt"},
+        {u"были", u"VERB,impf,intr plur,past,indc"},
+        {u"вы", u"NPRO,2per plur,nomn"},
+        {u"сделали", u"VERB,perf,tran plur,past,indc"},
+        {u"правильно", u"ADVB"},
+        {u"правильно", u"ADJS,Qual neut,sing"},
+        {u"мне", u"NPRO,1per sing,datv"},
+        {u"мне", u"NPRO,1per sing,loct"},
+        {u"объясни", u"VERB,perf,tran sing,impr,excl"},
+        {u"идут", u"VERB,impf,intr plur,3per,pres,indc"},
+        {u"сразу", u"ADVB"},
+        {u"корневой", u"ADJF,Qual masc,sing,nomn"},
+        {u"корневой", u"ADJF,Qual femn,sing,gent"},
+        {u"корнёвой", u"NOUN,anim,femn,Sgtm,Surn sing,gent"},
+        {u"корнёвой", u"NOUN,anim,femn,Sgtm,Surn sing,ablt"},
+        {u"братья", u"NOUN,anim,masc plur,nomn"},
+        {u"мужа", u"NOUN,anim,masc sing,gent"},
+        {u"мужа", u"NOUN,anim,masc sing,accs"},
+        {u"жены", u"NOUN,anim,femn sing,gent"},
+        {u"жёны", u"NOUN,anim,femn plur,nomn"},
+        {u"был", u"VERB,impf,intr masc,sing,past,indc"},
+        {u"весел", u"ADJS,Qual masc,sing"},
+        {u"вёсел", u"NOUN,inan,neut plur,gent"},
+        {u"берегу", u"NOUN,inan,masc sing,datv"},
+        {u"берегу", u"NOUN,inan,masc sing,loct"},
+        {u"озера", u"NOUN,inan,neut sing,gent"},
+        {u"озёра", u"NOUN,inan,neut plur,nomn"},
+        {u"озёра", u"NOUN,inan,neut plur,accs"},
+        {u"блестели", u"VERB,impf,intr plur,past,indc"},
+        {u"оставались", u"VERB,impf,intr plur,past,indc"},
+        {u"мои", u"ADJF,Apro plur,nomn"},
+        {u"мои", u"ADJF,Apro inan,plur,accs"},
+        {u"щеки", u"NOUN,inan,femn sing,gent"},
+        {u"щёки", u"NOUN,inan,femn plur,nomn"},
+        {u"щёки", u"NOUN,inan,femn plur,accs"},
+        {u"моей", u"ADJF,Apro femn,sing,gent"},
+        {u"около", u"PREP"},
+        {u"около", u"ADVB"},
+        {u"седла", u"NOUN,inan,neut sing,gent"},
+        {u"сёдла", u"NOUN,inan,neut plur,nomn"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -95,6 +139,9 @@ TEST(MorphFeatures, FromTag) {
     EXPECT_TRUE(F::FromTag(u"ADJF,Apro plur,gent").Pronominal());
     EXPECT_EQ(F::FromTag(u"ADJS,Qual neut,sing").PartOfSpeech(), F::Adjs);
     EXPECT_TRUE(F::FromTag(u"NOUN,inan,masc,Fixd,Abbr plur,nomn").Abbreviation());
+    EXPECT_TRUE(F::FromTag(u"NOUN,anim,femn,Sgtm,Surn sing,gent").Proper());
+    EXPECT_TRUE(F::FromTag(u"NOUN,inan,masc,Sgtm,Geox sing,nomn").Proper());
+    EXPECT_FALSE(noun.Proper());
     EXPECT_EQ(F::FromTag(u"LATN").Bits(), 0u);
 }
 
@@ -197,6 +244,16 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"", u"все", u"всё", u" неведомое", 0, u""},  // a word the dictionary lacks
         {u"", u"все", u"всё", u" — и", 0, u""},        // nothing before it
         {u"Пришли ", u"все", u"всё", u".", 0, u""},    // a plural verb or an imperative
+        // The adverb «всё» before an oblique case that «все» cannot agree with...
+        {u"со ", u"все", u"всё", u" возрастающим", 1, u"согласование: всё — возрастающим"},
+        // ... unless a plural verb before makes «все» its subject.
+        {u"Были ", u"все", u"всё", u" ровной длины.", -1, u"согласование: были — все"},
+        {u"Знаки идут ", u"все", u"всё", u" сразу", -1, u"согласование: идут — все"},
+        // The object of the verb before it, mid-clause too, or with its subject before the verb.
+        {u"Он сделал ", u"все", u"всё", u" правильно", 1, u"согласование: сделал — всё"},
+        {u"Вы сделали ", u"все", u"всё", u" правильно", 1, u"согласование: сделали — всё"},
+        {u"Объясни мне ", u"все", u"всё", u" сразу", 1, u"согласование: объясни — всё"},
+        {u"Сделали ", u"все", u"всё", u" правильно", 0, u""}, // «all did it right» as well
         // Other words by a preposition, an adjective or a pronoun before them.
         {u"лицо без ", u"черт", u"чёрт", u"", -1, u"согласование: без — черт"},
         {u"этих ", u"черт", u"чёрт", u" лица", -1, u"согласование: этих — черт"},
@@ -204,6 +261,20 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"Мы ", u"узнаем", u"узнаём", u" это", 0, u""}, // both are verbs of the first person plural
         {u"о ", u"небе", u"нёбе", u"", 0, u""},          // both in the locative
         {u"", u"черт", u"чёрт", u"", 0, u""},
+        // A noun joined by «и» shares its case; a short form follows «быть»; a noun takes the genitive.
+        {u"братья и ", u"сестры", u"сёстры", u"", 1, u"согласование: братья — сёстры"},
+        {u"мужа и ", u"жены", u"жёны", u"", -1, u"согласование: мужа — жены"},
+        {u"был ", u"весел", u"вёсел", u"", -1, u"согласование: был — весел"},
+        {u"на берегу ", u"озера", u"озёра", u"", -1, u"согласование: берегу — озера"},
+        {u"у берегу ", u"озера", u"озёра", u" блестели", 0, u""}, // maybe the subject of the verb
+        {u"Идя около ", u"седла", u"сёдла", u"", -1, u"согласование: около — седла"},
+        // The subject behind a plural verb that takes no object; a possessive after the noun.
+        {u"и оставались ", u"сестры", u"сёстры", u", которые", 1, u"согласование: оставались — сёстры"},
+        {u"как ", u"щеки", u"щёки", u" мои", 1, u"согласование: щёки — мои"},
+        {u"у ", u"щеки", u"щёки", u" моей", -1, u"согласование: щеки — моей"},
+        // A word in lower case is no surname.
+        {u"в ", u"корневой", u"корнёвой", u" каталог", -1, u"согласование: корнёвой — имя собственное"},
+        {u"", u"Корневой", u"Корнёвой", u"", 0, u""},
         // ... or as the subject of the verb behind them.
         {u"", u"Сестры", u"Сёстры", u" пришли.", 1, u"согласование: сёстры — пришли"},
         {u"Подруги ", u"сестры", u"сёстры", u" пришли.", 0, u""}, // the noun before may own it

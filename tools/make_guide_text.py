@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Builds tests/data/eval/guide.txt, a third text for `tarv-cli eval`: technical guides (policies,
+procedures and explanations for a software project), where the novel of the corpus is fiction and
+manuals.txt is instructions for users.
+
+    python3 tools/make_guide_text.py [--debs DIR] [OUT]
+
+Sources (both GPL-2+, both translated into Russian with «ё» set by their translators):
+  * developers-reference-ru — the Russian Debian Developer's Reference (© 1997–2023 Christian
+                  Schwarz, Adam Di Carlo, Raphaël Hertzog, Andreas Barth, Lucas Nussbaum, Hideki
+                  Yamane, Holger Levsen): the chapter pages, without the one-page edition, the
+                  contents and the search page;
+  * maint-guide-ru — the Russian Debian New Maintainers' Guide (© 1998–2015 Josip Rodin, Osamu
+                  Aoki, Craig Small, Raphaël Hertzog): the chapter pages, without the contents.
+Code blocks and navigation are left out.
+
+DIR holds the two .deb files; without --debs it is fetched with `apt-get download` into a temporary
+folder. OUT defaults to tests/data/eval/guide.txt. The text is UTF-8, one paragraph a line (LF); a
+paragraph that has occurred before is written once, and a paragraph is kept only when most of its
+letters are Cyrillic (commands, file names and English quotations are left out).
+
+The truth is corrected where the source left «е» for «ё» (CORRECTIONS below: each wrong form, as a
+whole word, becomes the right one; the script fails if one no longer occurs).
+Same package, same bytes.
+"""
+
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_manuals_text import LETTER, LONE_YO, TextOfHtml, clean  # noqa: E402
+
+PACKAGES = {"developers-reference-ru": "12.18", "maint-guide-ru": "1.2.53"}
+PAGES = [  # folder, pages left out
+    ("usr/share/developers-reference/ru", {"developers-reference.html", "index.html", "search.html"}),
+    ("usr/share/doc/maint-guide-ru/html", {"index.ru.html"}),
+]
+
+# Words that the source writes with «е» where «ё» belongs (forms always written with «ё»).
+CORRECTIONS = [
+    ("отчет", "отчёт"),
+    ("нелегким", "нелёгким"),
+    ("еще", "ещё"),
+    ("серьезно", "серьёзно"),
+    ("серьезные", "серьёзные"),
+    ("отвернуты", "отвёрнуты"),
+    ("создает", "создаёт"),
+]
+
+CYRILLIC = re.compile(f"[{LETTER}]")
+LATIN = re.compile("[A-Za-z]")
+
+
+class TextOfGuide(TextOfHtml):
+    """The text of a page without its code blocks and navigation."""
+
+    def __init__(self):
+        super().__init__()
+        self.code = 0
+        self.stack = []
+
+    def handle_starttag(self, tag, attrs):
+        classes = dict(attrs).get("class") or ""
+        if tag in ("pre", "nav") or (tag == "div" and ("highlight" in classes or "sphinxsidebar" in classes)):
+            self.code += 1
+            self.hidden += 1
+            self.stack.append(tag)
+        elif self.code and tag == self.stack[-1]:
+            self.code += 1
+            self.hidden += 1
+            self.stack.append(tag)
+        super().handle_starttag(tag, attrs)
+
+    def handle_endtag(self, tag):
+        if self.code and tag == self.stack[-1]:
+            self.code -= 1
+            self.hidden -= 1
+            self.stack.pop()
+        super().handle_endtag(tag)
+
+
+def page_paragraphs(path):
+    parser = TextOfGuide()
+    with open(path, encoding="utf-8") as f:
+        parser.feed(f.read())
+    return [clean(p.replace("¶", "")) for p in "".join(parser.parts).split("\n")]
+
+
+def fetch_debs(folder):
+    names = [f"{name}={version}" for name, version in PACKAGES.items()]
+    subprocess.run(["apt-get", "download", *names], cwd=folder, check=True)
+
+
+def unpack(debs, into):
+    for name in PACKAGES:
+        found = sorted(glob.glob(os.path.join(debs, f"{name}_*.deb")))
+        if not found:
+            sys.exit(f"no {name}_*.deb in {debs}")
+        deb = found[-1]
+        version = os.path.basename(deb).split("_")[1].replace("%2b", "+")
+        if version != PACKAGES[name]:
+            print(f"warning: {name} {version}, the text was made from {PACKAGES[name]}", file=sys.stderr)
+        subprocess.run(["dpkg-deb", "-x", deb, into], check=True)
+
+
+def mostly_russian(p):
+    return len(CYRILLIC.findall(p)) > 2 * len(LATIN.findall(p)) and len(CYRILLIC.findall(p)) >= 20
+
+
+def build(root):
+    paragraphs = []
+    for folder, skipped in PAGES:
+        for page in sorted(glob.glob(os.path.join(root, folder, "*.html"))):
+            if os.path.basename(page) not in skipped:
+                paragraphs += page_paragraphs(page)
+
+    seen = set()
+    kept = []
+    for p in paragraphs:
+        if not mostly_russian(p) or LONE_YO.search(p) or p in seen:
+            continue
+        seen.add(p)
+        kept.append(p)
+    text = "\n".join(kept) + "\n"
+
+    for wrong, right in CORRECTIONS:
+        pattern = re.compile(f"(?<![{LETTER}])({wrong}|{wrong.capitalize()})(?![{LETTER}])")
+        text, n = pattern.subn(lambda m: right if m.group(1)[0].islower() else right.capitalize(), text)
+        if n == 0:
+            sys.exit(f"the correction «{wrong}» → «{right}» found nothing")
+    return text
+
+
+def main(argv):
+    args = list(argv)
+    debs = None
+    if "--debs" in args:
+        i = args.index("--debs")
+        debs = args[i + 1]
+        del args[i : i + 2]
+    out = args[0] if args else os.path.join("tests", "data", "eval", "guide.txt")
+    with tempfile.TemporaryDirectory() as tmp:
+        if debs is None:
+            debs = os.path.join(tmp, "debs")
+            os.mkdir(debs)
+            fetch_debs(debs)
+        root = os.path.join(tmp, "root")
+        unpack(debs, root)
+        text = build(root)
+    with open(out, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    words = re.findall(f"[{LETTER}]+", text)
+    print(f"{out}: {len(text.encode('utf-8'))} bytes, {len(words)} words, "
+          f"{sum(1 for w in words if 'ё' in w.lower())} with ё", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
