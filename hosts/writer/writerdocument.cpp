@@ -188,6 +188,7 @@ void TDWriterDocument::SetNotesIncluded(bool include) {
 
 void TDWriterDocument::Read() {
     ++fReads;
+    fWrite = WriteCursor();
     fBlocks.clear();
     fLines.clear();
     fLinesBlocks = 0;
@@ -613,29 +614,47 @@ void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
     const Reference<css::text::XPageCursor>& pages = walker.Pages;
     const Reference<css::view::XLineCursor>& lines = walker.Lines;
     const QString& text = fStory->Text();
-    view->gotoRange(b.Range->getStart(), false);
-    qsizetype p = b.Start;
     const qsizetype end = b.Start + b.Length;
-    for (qsizetype guard = 0; guard <= b.Length; ++guard) {
-        add(p, pages->getPage());
-        lines->gotoEndOfLine(true);
-        const QString line = MirrorForm(ToQ(view->getString()));
-        const qsizetype n = line.size();
-        // The last line of the paragraph; or a layout that does not fit the text read (the rest of the
-        // paragraph then counts as this line).
-        if (n == 0 || p + n >= end || !SameText(QStringView(text).mid(p, n), line))
-            break;
-        p += n;
-        if (p < end && text[p] == kLineBreak)
-            ++p; // the line ends with a manual line break, which no line shows
-        if (p >= end)
-            break;
-        // The end of a wrapped line is also the start of the next one, shown at the end of this one:
-        // one character on, then back to the start of that line.
-        view->collapseToEnd();
-        view->goRight(1, false);
-        lines->gotoStartOfLine(false);
-    }
+    // Every call goes to the office: the cursor stays anchored at the paragraph's start and its end goes
+    // from line end to line end, so that the text it spans tells where each line ends. The page is asked
+    // for at the paragraph's first and last lines, and at every line only when they differ.
+    std::vector<qsizetype> starts;
+    auto walk = [&](bool pagePerLine, std::vector<int>* linePages) {
+        starts.assign(1, b.Start);
+        view->gotoRange(b.Range->getStart(), false);
+        if (linePages)
+            linePages->assign(1, pages->getPage());
+        qsizetype p = b.Start; // where the current line starts
+        for (qsizetype guard = 0; guard <= b.Length; ++guard) {
+            lines->gotoEndOfLine(true);
+            const QString upto = MirrorForm(ToQ(view->getString()));
+            const qsizetype lineEnd = b.Start + upto.size();
+            // The last line of the paragraph; or a layout that does not fit the text read (the rest of the
+            // paragraph then counts as this line).
+            if (lineEnd < p || lineEnd >= end || !SameText(QStringView(text).mid(b.Start, upto.size()), upto))
+                break;
+            qsizetype next = lineEnd;
+            if (text[next] == kLineBreak)
+                ++next; // the line ends with a manual line break, which no line shows
+            if (next >= end)
+                break;
+            // The end of a wrapped line is also the start of the next one, shown at the end of this one:
+            // one character on is the next line.
+            view->goRight(1, true);
+            starts.push_back(next);
+            if (pagePerLine && linePages)
+                linePages->push_back(pages->getPage());
+            p = next;
+        }
+    };
+    std::vector<int> linePages;
+    walk(false, &linePages);
+    const int first = linePages.front();
+    const int last = starts.size() > 1 ? pages->getPage() : first;
+    if (last != first)
+        walk(true, &linePages);
+    for (size_t i = 0; i < starts.size(); ++i)
+        add(starts[i], last == first || i >= linePages.size() ? first : linePages[i]);
 }
 
 void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text) {
@@ -652,6 +671,42 @@ void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, cons
         const Reference<css::text::XTextCursor> gone = CursorFor(start, end);
         gone->setString(rtl::OUString());
     }
+}
+
+void TDWriterDocument::ReplaceLetter(qsizetype pos, QChar letter) {
+    // As ReplaceKeepingFormat, with the fewest calls to the office: letters written one after another in a
+    // paragraph go on from where the cursor of the one before stands.
+    const int index = BlockAt(pos);
+    Block& b = Prepared(index);
+    const qsizetype offset = pos - b.Start;
+    const QString expected = fStory->Text().mid(pos, 1);
+    int target = StepsTo(b, offset);
+    int next = StepsTo(b, offset + 1);
+    Reference<css::text::XTextCursor> cursor;
+    if (fWrite.Block == index && fWrite.Cursor.is() && target >= fWrite.Step && next > target) {
+        cursor = fWrite.Cursor;
+        if (!GoRight(cursor, target - fWrite.Step, false) || !GoRight(cursor, next - target, true) ||
+            !SameText(expected, MirrorForm(ToQ(cursor->getString()))))
+            cursor.clear();
+    }
+    fWrite = WriteCursor();
+    if (!cursor.is()) {
+        cursor = CursorFor(pos, pos + 1);
+        // The paragraph's steps may have been counted on the way.
+        target = StepsTo(b, offset);
+        next = StepsTo(b, offset + 1);
+    }
+    // The new letter goes in behind the old one (a collapsed cursor then stands behind it); back over it,
+    // over the old one, which goes; the cursor stays where the old letter stood.
+    cursor->collapseToEnd();
+    b.Text->insertString(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW), ToOU(QString(letter)),
+                         false);
+    cursor->goLeft(1, false);
+    cursor->goLeft(sal_Int16(qMax(1, next - target)), true);
+    cursor->setString(rtl::OUString());
+    fWrite.Block = index;
+    fWrite.Cursor = cursor;
+    fWrite.Step = target;
 }
 
 void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& text) {
@@ -685,18 +740,23 @@ void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& tex
             // Letter for letter: each changed letter keeps its own formatting.
             for (qsizetype i = 0; i < middle.size(); ++i) {
                 if (old[prefix + i] != middle[i])
-                    ReplaceKeepingFormat(a + i, a + i + 1, middle.mid(i, 1));
+                    ReplaceLetter(a + i, middle[i]);
             }
         } else {
+            fWrite = WriteCursor();
             ReplaceKeepingFormat(a, b, middle);
         }
     } catch (...) {
         --fListener->Own;
+        fWrite = WriteCursor();
         fBlocks[size_t(BlockAt(a))].Steps.clear();
         throw;
     }
     --fListener->Own;
     const qsizetype delta = middle.size() - (b - a);
+    if (delta == 0)
+        return; // letters in place of letters: every block, step and line stays where it was
+    fWrite = WriteCursor();
     Block& block = fBlocks[size_t(BlockAt(a))];
     block.Length += delta;
     block.Steps.clear();
