@@ -138,7 +138,8 @@ private:
     };
     WriteCursor fWrite;
     std::vector<Line> fLines;
-    size_t fLinesBlocks = 0; // blocks whose lines are walked
+    std::unique_ptr<LineWalker> fWalker; // the view cursor the lines are walked with
+    size_t fLinesBlocks = 0;             // blocks whose lines are walked
     int fReads = 0;
     int fLocks = 0;
     bool fWithNotes = false;
