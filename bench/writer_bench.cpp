@@ -3,7 +3,7 @@
 // the whole analysis run of Word mode over it (four wildcard passes, pages, lines and columns from
 // Writer's layout, contexts by Word's sentences), then every suggestion agreed to and written into Writer
 // by Word mode's replacement (each word looked up at its page, line and column and written there; only the
-// letter changes).
+// letter changes). The same analysis and replacement on the simulated Word beside them.
 // Run: build/bin/tarv_writer_bench  (TARV_CORPUS=path overrides the text)
 
 #include "core/contextentries.h"
@@ -33,8 +33,14 @@ TDRunOptions WordRunOptions() {
     return options;
 }
 
-std::shared_ptr<TDWriterOffice>& Office() {
+// The office the benchmarks share; null until one of them needs it.
+std::shared_ptr<TDWriterOffice>& SharedOffice() {
     static std::shared_ptr<TDWriterOffice> office;
+    return office;
+}
+
+std::shared_ptr<TDWriterOffice>& Office() {
+    std::shared_ptr<TDWriterOffice>& office = SharedOffice();
     if (!office) {
         TDWriterConnectOptions options;
         options.PipeName = TDOfficeProcess::UniquePipeName(QStringLiteral("tarv_bench"));
@@ -103,6 +109,24 @@ void BM_WriterOpenNovel(benchmark::State& state) {
 }
 BENCHMARK(BM_WriterOpenNovel)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Pages and lines of the whole novel from Writer's layout, walked once.
+void BM_WriterWalkNovelLines(benchmark::State& state) {
+    const QString path = NovelDocx();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<TDWriterWord> word = Word();
+        word->DocumentsOpen(path);
+        TDWriterDocument* doc = word->ActiveDocument();
+        const qsizetype last = doc->Story().Text().size() - 1;
+        state.ResumeTiming();
+        state.counters["page_of_end"] = doc->PageOf(last);
+        state.PauseTiming();
+        word.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriterWalkNovelLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_WriterAnalyseNovel(benchmark::State& state) {
     const QString path = NovelDocx();
     const TDDictionarySet& dicts = Dictionaries();
@@ -168,34 +192,68 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
 }
 BENCHMARK(BM_WriterReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same analysis and replacement on the simulated Word, for comparison: what Writer adds.
-void BM_SimulatorReplaceNovel(benchmark::State& state) {
-    const TDDictionarySet& dicts = Dictionaries();
-    const QString corpus = qEnvironmentVariable("TARV_CORPUS", QStringLiteral(TARV_CORPUS));
+// The same analysis and replacement on the simulated Word, for comparison: what Writer adds. Argument 0
+// reads the novel as the corpus has it (a paragraph per line), 1 as the window opens a text (paragraphs
+// split at blank lines: the novel is one paragraph whose lines end with manual line breaks).
+struct SimulatorRun {
+    std::shared_ptr<TDWordSimulator> Word = std::make_shared<TDWordSimulator>();
+    TDWordVarApplication App{[w = Word]() -> std::shared_ptr<TDWordOperations> {
+        return w;
+    }};
+    TDWords2Replace Words;
+    TDWords2Replace Groups;
+    TDContextEntries Entries;
+
+    explicit SimulatorRun(bool paragraphPerLine) {
+        const QString corpus = qEnvironmentVariable("TARV_CORPUS", QStringLiteral(TARV_CORPUS));
+        Word->AddDocument(TDWordSimDocument::Load(corpus, paragraphPerLine));
+        App.Connect();
+        App.SetDictionaries(&Dictionaries());
+    }
+    ~SimulatorRun() {
+        Entries.Clear();
+        Groups.Clear();
+        Words.Clear();
+    }
+    TDWordRunResult Analyse() { return RunWordAnalysis(App, Words, &Groups, Entries, WordRunOptions()); }
+};
+
+void BM_SimulatorAnalyseNovel(benchmark::State& state) {
+    Dictionaries();
     for (auto _ : state) {
-        auto word = std::make_shared<TDWordSimulator>();
-        word->AddDocument(TDWordSimDocument::Load(corpus, true));
-        TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
-        app.Connect();
-        app.SetDictionaries(&dicts);
-        TDWords2Replace words;
-        TDWords2Replace groups;
-        TDContextEntries entries;
-        const TDWordRunResult run = RunWordAnalysis(app, words, &groups, entries, WordRunOptions());
-        for (TDContextEntry* e : entries) {
+        state.PauseTiming();
+        auto run = std::make_unique<SimulatorRun>(state.range(0) == 0);
+        state.ResumeTiming();
+        const TDWordRunResult r = run->Analyse();
+        state.PauseTiming();
+        state.counters["occurrences"] = r.EntriesAdded;
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SimulatorAnalyseNovel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SimulatorReplaceNovel(benchmark::State& state) {
+    Dictionaries();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<SimulatorRun>(state.range(0) == 0);
+        const TDWordRunResult analysed = run->Analyse();
+        for (TDContextEntry* e : run->Entries) {
             if (const auto decision = SuggestedDecision(e->ReplaceLevel()))
                 e->SetCheckedState(*decision);
         }
-        const TDWordReplaceResult r = ReplaceInWord(app, entries);
-        state.counters["occurrences"] = run.EntriesAdded;
+        state.ResumeTiming();
+        const TDWordReplaceResult r = ReplaceInWord(run->App, run->Entries);
+        state.PauseTiming();
+        state.counters["occurrences"] = analysed.EntriesAdded;
         state.counters["changed"] = r.Changed;
         state.counters["skipped"] = r.Skipped;
-        entries.Clear();
-        groups.Clear();
-        words.Clear();
+        run.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SimulatorReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimulatorReplaceNovel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -204,6 +262,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Office().reset();
+    SharedOffice().reset();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,12 +80,29 @@ int Spawn(QList<QByteArray> args, qint64& pidOut) {
     return rc;
 }
 
-// Starts a guard: a small process of its own session that waits on a pipe whose only writer is this
-// process. When this process ends in any way (exit, a signal, a crash) the pipe closes, and the guard
-// stops the office's process group (TERM, then KILL) and removes the profile folder it was given. A byte
-// written into the pipe dismisses it: the office is stopped elsewhere or kept. Returns 0 or the error
-// number.
-int StartGuard(pid_t group, const QString& profileToRemove, qint64& guardPid, int& writeFd) {
+// Reads a record of the guard's pipe whole; false at its end (or on an error) before that.
+bool ReadRecord(int fd, qint64& value) {
+    char buffer[sizeof(qint64)];
+    size_t got = 0;
+    while (got < sizeof buffer) {
+        const ssize_t n = read(fd, buffer + got, sizeof buffer - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    memcpy(&value, buffer, sizeof value);
+    return true;
+}
+
+// Starts a guard, before the office it guards: a small process of its own session that waits on a pipe
+// whose only writer is this process. The first record written there is the office's process group, the
+// second dismisses the guard (the office is stopped elsewhere or kept); a group of 0 dismisses it at once.
+// When this process ends in any way (exit, a signal, a crash) the pipe closes: the guard then stops the
+// office's process group (TERM, then KILL) if it was told of one, and removes the profile folder it was
+// given. Started first, it is there whenever an office is. Returns 0 or the error number.
+int StartGuard(const QString& profileToRemove, qint64& guardPid, int& writeFd) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return errno;
@@ -111,24 +129,29 @@ int StartGuard(pid_t group, const QString& profileToRemove, qint64& guardPid, in
         sigaction(SIGTERM, &ignore, nullptr);
         sigaction(SIGHUP, &ignore, nullptr);
         sigaction(SIGPIPE, &ignore, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (fds[0] > 3)
             close_range(3, unsigned(fds[0]) - 1, 0);
         close_range(unsigned(fds[0]) + 1, ~0U, 0);
-        char c = 0;
-        ssize_t n = 0;
-        do {
-            n = read(fds[0], &c, 1);
-        } while (n < 0 && errno == EINTR);
-        if (n == 1)
+        qint64 group = 0;
+        const bool told = ReadRecord(fds[0], group);
+        if (told && group <= 0)
             _exit(0);
-        kill(-group, SIGTERM);
-        for (int i = 0; i < 100 && kill(-group, 0) == 0; ++i) {
-            const timespec step{0, 50 * 1000 * 1000};
-            nanosleep(&step, nullptr);
+        qint64 dismissed = 0;
+        if (told && ReadRecord(fds[0], dismissed))
+            _exit(0);
+        if (told) {
+            kill(-pid_t(group), SIGTERM);
+            for (int i = 0; i < 100 && kill(-pid_t(group), 0) == 0; ++i) {
+                const timespec step{0, 50 * 1000 * 1000};
+                nanosleep(&step, nullptr);
+            }
+            kill(-pid_t(group), SIGKILL);
         }
-        kill(-group, SIGKILL);
         if (removeProfile) {
-            for (int i = 0; i < 100 && kill(-group, 0) == 0; ++i) {
+            for (int i = 0; told && i < 100 && kill(-pid_t(group), 0) == 0; ++i) {
                 const timespec step{0, 50 * 1000 * 1000};
                 nanosleep(&step, nullptr);
             }
@@ -141,6 +164,36 @@ int StartGuard(pid_t group, const QString& profileToRemove, qint64& guardPid, in
     writeFd = fds[1];
     return 0;
 }
+
+// Writes one record into the guard's pipe.
+void WriteRecord(int fd, qint64 value) {
+    ssize_t n = 0;
+    do {
+        n = write(fd, &value, sizeof value); // one write of fewer than PIPE_BUF bytes: whole or not at all
+    } while (n < 0 && errno == EINTR);
+}
+
+// Holds back the signals that end a program (INT, TERM, HUP, QUIT) on this thread while an office is
+// started and its guard told of it: one arriving in between is taken after, when the guard knows what
+// to stop.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        sigaddset(&held, SIGHUP);
+        sigaddset(&held, SIGQUIT);
+        pthread_sigmask(SIG_BLOCK, &held, &fSaved);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &fSaved, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t fSaved;
+};
 
 } // namespace
 
@@ -227,14 +280,13 @@ std::unique_ptr<TDOfficeProcess> TDOfficeProcess::Start(const QString& pipeName,
          << "--nolockcheck"
          << "-env:UserInstallation=" + QUrl::fromLocalFile(p->fProfileDir).toEncoded()
          << AcceptArgument(pipeName).toUtf8();
-    const int rc = Spawn(args, p->fPid);
+    const int rc = p->SpawnGuarded(args, p->fOwnsProfile ? p->fProfileDir : QString());
     if (rc != 0) {
         if (p->fOwnsProfile)
             QDir(p->fProfileDir).removeRecursively();
         throw TDWordError(QStringLiteral("Не удаётся запустить LibreOffice (%1): %2")
                               .arg(SofficePath(), QString::fromLocal8Bit(strerror(rc))));
     }
-    p->Guard();
     return p;
 }
 
@@ -245,29 +297,35 @@ std::unique_ptr<TDOfficeProcess> TDOfficeProcess::StartLauncher(const QString& p
     args << QFile::encodeName(SofficePath()) << "--nodefault"
          << "--norestore"
          << "--nologo" << AcceptArgument(pipeName).toUtf8();
-    const int rc = Spawn(args, p->fPid);
+    const int rc = p->SpawnGuarded(args, QString());
     if (rc != 0)
         throw TDWordError(QStringLiteral("Не удаётся запустить LibreOffice (%1): %2")
                               .arg(SofficePath(), QString::fromLocal8Bit(strerror(rc))));
-    p->Guard();
     return p;
 }
 
-void TDOfficeProcess::Guard() {
-    if (StartGuard(pid_t(fPid), fOwnsProfile ? fProfileDir : QString(), fGuardPid, fGuardFd) != 0) {
+int TDOfficeProcess::SpawnGuarded(const QList<QByteArray>& args, const QString& profileToRemove) {
+    // The guard comes first, so that no moment passes with an office and nothing to stop it.
+    if (StartGuard(profileToRemove, fGuardPid, fGuardFd) != 0) {
         // Without a guard the office is still stopped when this object goes, only not after a crash.
         fGuardPid = 0;
         fGuardFd = -1;
     }
+    const SignalsHeld held;
+    const int rc = Spawn(args, fPid);
+    if (rc != 0) {
+        DismissGuard();
+        return rc;
+    }
+    if (fGuardFd >= 0)
+        WriteRecord(fGuardFd, fPid);
+    return 0;
 }
 
 void TDOfficeProcess::DismissGuard() {
     if (fGuardFd >= 0) {
-        const char done = 1;
-        ssize_t n = 0;
-        do {
-            n = write(fGuardFd, &done, 1);
-        } while (n < 0 && errno == EINTR);
+        // Before the office's group the guard takes a group of 0 as dismissal, after it any record.
+        WriteRecord(fGuardFd, 0);
         close(fGuardFd);
         fGuardFd = -1;
     }

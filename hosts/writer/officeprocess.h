@@ -8,8 +8,8 @@
 // An office process the program started: soffice without a window, listening on a pipe of its own, with
 // a profile folder of its own, in a process group of its own so that it can be stopped whole. Stopping
 // asks the office to terminate, then sends TERM and at last KILL to the group; the profile folder the
-// process made goes with it. A guard process stops the group and removes that folder should this
-// program end without stopping it (killed, crashed).
+// process made goes with it. A guard process, started before the office, stops the group and removes
+// that folder should this program end without stopping it (killed, crashed).
 class TDOfficeProcess {
 public:
     // Starts soffice (from the office's program folder) accepting UNO connections on pipeName. An empty
@@ -59,7 +59,9 @@ public:
 
 private:
     TDOfficeProcess() = default;
-    void Guard();
+    // Starts the guard, then the office (args) with the signals that end a program held back until the
+    // guard knows the office's group; returns 0 or the error number of the start.
+    int SpawnGuarded(const QList<QByteArray>& args, const QString& profileToRemove);
     void DismissGuard();
 
     qint64 fPid = 0;

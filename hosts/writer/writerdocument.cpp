@@ -4,9 +4,11 @@
 #include "hosts/word/worderror.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/lang/EventObject.hpp>
 #include <com/sun/star/text/XEndnotesSupplier.hpp>
@@ -15,6 +17,7 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XModifyBroadcaster.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
@@ -141,6 +144,16 @@ struct TDWriterDocument::Block {
     std::vector<int> Steps;                 // cursor steps to each offset where they differ from it
 };
 
+// Writer's view cursor and its page and line sides, asked for once while the text stays as read: every
+// call goes to the office, and a walk makes thousands of them.
+struct TDWriterDocument::LineWalker {
+    Reference<css::text::XTextViewCursor> View;
+    Reference<css::text::XPageCursor> Pages;
+    Reference<css::view::XLineCursor> Lines;
+    // The block at whose end the view cursor stands (its text as read); -1 when none.
+    qsizetype AtEndOf = -1;
+};
+
 TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model, bool withNotes)
     : fModel(model), fWithNotes(withNotes) {
     fDocument.set(model, UNO_QUERY);
@@ -188,6 +201,8 @@ void TDWriterDocument::SetNotesIncluded(bool include) {
 
 void TDWriterDocument::Read() {
     ++fReads;
+    fWrite = WriteCursor();
+    fWalker.reset();
     fBlocks.clear();
     fLines.clear();
     fLinesBlocks = 0;
@@ -233,11 +248,26 @@ void TDWriterDocument::ReadBody(bool fast) {
     fReadText.clear();
     fFullPos = 0;
     fFullFits = true;
+    // Every call goes to the office: a document without tables is not asked of each paragraph whether it
+    // is one, and the enumeration is not asked whether more follow (its end says so).
+    bool tables = true;
+    try {
+        const Reference<css::text::XTextTablesSupplier> supplier(fDocument, UNO_QUERY);
+        tables = !supplier.is() || supplier->getTextTables()->hasElements();
+    } catch (const css::uno::RuntimeException&) {
+        tables = true;
+    }
     const Reference<css::container::XEnumeration> en =
         Reference<css::container::XEnumerationAccess>(fBody, UNO_QUERY_THROW)->createEnumeration();
-    while (en->hasMoreElements()) {
-        const Reference<XInterface> element(en->nextElement(), UNO_QUERY);
-        if (Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
+    for (;;) {
+        css::uno::Any next;
+        try {
+            next = en->nextElement();
+        } catch (const css::container::NoSuchElementException&) {
+            break;
+        }
+        const Reference<XInterface> element(next, UNO_QUERY);
+        if (tables && Reference<css::text::XTextTable>(element, UNO_QUERY).is()) {
             ReadTable(element);
             continue;
         }
@@ -486,6 +516,9 @@ qsizetype TDWriterDocument::PositionOf(const Reference<css::text::XTextRange>& r
 }
 
 Reference<css::text::XTextViewCursor> TDWriterDocument::ViewCursor() {
+    // Whoever asks for the view cursor may move it: the walk of the lines no longer knows where it stands.
+    if (fWalker)
+        fWalker->AtEndOf = -1;
     const Reference<css::text::XTextViewCursorSupplier> supplier(fModel->getCurrentController(), UNO_QUERY);
     if (!supplier.is())
         throw TDWordError(QStringLiteral("LibreOffice Writer: у документа нет окна"));
@@ -564,14 +597,6 @@ int TDWriterDocument::ColumnOf(qsizetype pos) {
     return int(pos - LineAt(pos).Start) + 1;
 }
 
-// Writer's view cursor and its page and line sides, asked for once per walk: every call goes to the
-// office, and a walk makes thousands of them.
-struct TDWriterDocument::LineWalker {
-    Reference<css::text::XTextViewCursor> View;
-    Reference<css::text::XPageCursor> Pages;
-    Reference<css::view::XLineCursor> Lines;
-};
-
 void TDWriterDocument::WalkLines(qsizetype pos) {
     auto covered = [&] {
         return fLinesBlocks >= fBlocks.size() || (fLinesBlocks > 0 && pos < fBlocks[fLinesBlocks].Start);
@@ -579,9 +604,10 @@ void TDWriterDocument::WalkLines(qsizetype pos) {
     if (covered())
         return;
     ControllerLock lock(*this);
-    LineWalker walker;
+    if (!fWalker)
+        fWalker = std::make_unique<LineWalker>();
     while (!covered()) {
-        WalkBlockLines(fBlocks[fLinesBlocks], walker);
+        WalkBlockLines(fBlocks[fLinesBlocks], *fWalker);
         ++fLinesBlocks;
     }
 }
@@ -595,15 +621,13 @@ void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
             l.LineOnPage = fLines.back().LineOnPage + 1;
         fLines.push_back(l);
     };
+    const qsizetype index = &b - fBlocks.data();
+    const qsizetype chainFrom = walker.AtEndOf;
+    walker.AtEndOf = -1;
     if (!b.Paragraph.is()) {
         add(b.Start, fLines.empty() ? 1 : fLines.back().Page);
         return;
     }
-    // Only the paragraph's range is needed here, not the text that holds it.
-    if (!b.Range.is())
-        b.Range.set(b.Paragraph, UNO_QUERY);
-    if (!b.Range.is())
-        Prepared(int(&b - fBlocks.data())); // says why the place is out of reach
     if (!walker.View.is()) {
         walker.View = ViewCursor();
         walker.Pages.set(walker.View, UNO_QUERY_THROW);
@@ -613,29 +637,66 @@ void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
     const Reference<css::text::XPageCursor>& pages = walker.Pages;
     const Reference<css::view::XLineCursor>& lines = walker.Lines;
     const QString& text = fStory->Text();
-    view->gotoRange(b.Range->getStart(), false);
-    qsizetype p = b.Start;
     const qsizetype end = b.Start + b.Length;
-    for (qsizetype guard = 0; guard <= b.Length; ++guard) {
-        add(p, pages->getPage());
-        lines->gotoEndOfLine(true);
-        const QString line = MirrorForm(ToQ(view->getString()));
-        const qsizetype n = line.size();
-        // The last line of the paragraph; or a layout that does not fit the text read (the rest of the
-        // paragraph then counts as this line).
-        if (n == 0 || p + n >= end || !SameText(QStringView(text).mid(p, n), line))
-            break;
-        p += n;
-        if (p < end && text[p] == kLineBreak)
-            ++p; // the line ends with a manual line break, which no line shows
-        if (p >= end)
-            break;
-        // The end of a wrapped line is also the start of the next one, shown at the end of this one:
-        // one character on, then back to the start of that line.
-        view->collapseToEnd();
-        view->goRight(1, false);
-        lines->gotoStartOfLine(false);
-    }
+    // A paragraph of the body that follows the one just walked starts one character on from where the
+    // cursor stands; if its text says otherwise, the cursor goes to it by its range.
+    const bool chainable = chainFrom >= 0 && chainFrom + 1 == index && !b.OwnText.is() &&
+                           !fBlocks[size_t(chainFrom)].OwnText.is();
+    // Every call goes to the office: the cursor stays anchored at the paragraph's start and its end goes
+    // from line end to line end, so that the text it spans tells where each line ends. The page is asked
+    // for at the paragraph's first and last lines, and at every line only when they differ.
+    std::vector<qsizetype> starts;
+    std::vector<int> linePages;
+    enum class Walked { ToItsEnd, NotFitting, Misplaced };
+    auto walk = [&](bool chained, bool pagePerLine) {
+        starts.assign(1, b.Start);
+        if (chained) {
+            view->goRight(1, false);
+        } else {
+            // Only the paragraph's range is needed here, not the text that holds it.
+            if (!b.Range.is())
+                b.Range.set(b.Paragraph, UNO_QUERY);
+            if (!b.Range.is())
+                Prepared(int(index)); // says why the place is out of reach
+            view->gotoRange(b.Range->getStart(), false);
+        }
+        linePages.assign(1, pages->getPage());
+        qsizetype p = b.Start; // where the current line starts
+        for (qsizetype guard = 0; guard <= b.Length; ++guard) {
+            lines->gotoEndOfLine(true);
+            const QString upto = MirrorForm(ToQ(view->getString()));
+            const qsizetype lineEnd = b.Start + upto.size();
+            // A layout that does not fit the text read: the rest of the paragraph counts as this line.
+            if (lineEnd < p || lineEnd > end || !SameText(QStringView(text).mid(b.Start, upto.size()), upto))
+                return chained && starts.size() == 1 ? Walked::Misplaced : Walked::NotFitting;
+            if (lineEnd == end)
+                return Walked::ToItsEnd; // the last line of the paragraph
+            qsizetype next = lineEnd;
+            if (text[next] == kLineBreak)
+                ++next; // the line ends with a manual line break, which no line shows
+            if (next >= end)
+                return Walked::NotFitting;
+            // The end of a wrapped line is also the start of the next one, shown at the end of this one:
+            // one character on is the next line.
+            view->goRight(1, true);
+            starts.push_back(next);
+            if (pagePerLine)
+                linePages.push_back(pages->getPage());
+            p = next;
+        }
+        return Walked::NotFitting;
+    };
+    Walked walked = walk(chainable, false);
+    if (walked == Walked::Misplaced)
+        walked = walk(false, false);
+    const int first = linePages.front();
+    const int last = starts.size() > 1 ? pages->getPage() : first;
+    if (last != first)
+        walked = walk(false, true);
+    for (size_t i = 0; i < starts.size(); ++i)
+        add(starts[i], last == first || i >= linePages.size() ? first : linePages[i]);
+    if (walked == Walked::ToItsEnd)
+        walker.AtEndOf = index;
 }
 
 void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text) {
@@ -652,6 +713,42 @@ void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, cons
         const Reference<css::text::XTextCursor> gone = CursorFor(start, end);
         gone->setString(rtl::OUString());
     }
+}
+
+void TDWriterDocument::ReplaceLetter(qsizetype pos, QChar letter) {
+    // As ReplaceKeepingFormat, with the fewest calls to the office: letters written one after another in a
+    // paragraph go on from where the cursor of the one before stands.
+    const int index = BlockAt(pos);
+    Block& b = Prepared(index);
+    const qsizetype offset = pos - b.Start;
+    const QString expected = fStory->Text().mid(pos, 1);
+    int target = StepsTo(b, offset);
+    int next = StepsTo(b, offset + 1);
+    Reference<css::text::XTextCursor> cursor;
+    if (fWrite.Block == index && fWrite.Cursor.is() && target >= fWrite.Step && next > target) {
+        cursor = fWrite.Cursor;
+        if (!GoRight(cursor, target - fWrite.Step, false) || !GoRight(cursor, next - target, true) ||
+            !SameText(expected, MirrorForm(ToQ(cursor->getString()))))
+            cursor.clear();
+    }
+    fWrite = WriteCursor();
+    if (!cursor.is()) {
+        cursor = CursorFor(pos, pos + 1);
+        // The paragraph's steps may have been counted on the way.
+        target = StepsTo(b, offset);
+        next = StepsTo(b, offset + 1);
+    }
+    // The new letter goes in behind the old one (a collapsed cursor then stands behind it); back over it,
+    // over the old one, which goes; the cursor stays where the old letter stood.
+    cursor->collapseToEnd();
+    b.Text->insertString(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW), ToOU(QString(letter)),
+                         false);
+    cursor->goLeft(1, false);
+    cursor->goLeft(sal_Int16(qMax(1, next - target)), true);
+    cursor->setString(rtl::OUString());
+    fWrite.Block = index;
+    fWrite.Cursor = cursor;
+    fWrite.Step = target;
 }
 
 void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& text) {
@@ -685,18 +782,23 @@ void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& tex
             // Letter for letter: each changed letter keeps its own formatting.
             for (qsizetype i = 0; i < middle.size(); ++i) {
                 if (old[prefix + i] != middle[i])
-                    ReplaceKeepingFormat(a + i, a + i + 1, middle.mid(i, 1));
+                    ReplaceLetter(a + i, middle[i]);
             }
         } else {
+            fWrite = WriteCursor();
             ReplaceKeepingFormat(a, b, middle);
         }
     } catch (...) {
         --fListener->Own;
+        fWrite = WriteCursor();
         fBlocks[size_t(BlockAt(a))].Steps.clear();
         throw;
     }
     --fListener->Own;
     const qsizetype delta = middle.size() - (b - a);
+    if (delta == 0)
+        return; // letters in place of letters: every block, step and line stays where it was
+    fWrite = WriteCursor();
     Block& block = fBlocks[size_t(BlockAt(a))];
     block.Length += delta;
     block.Steps.clear();

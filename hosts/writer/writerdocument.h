@@ -103,6 +103,7 @@ private:
     void Reread();
     void OnEdit(qsizetype start, qsizetype end, const QString& text);
     void ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text);
+    void ReplaceLetter(qsizetype pos, QChar letter);
 
     int BlockAt(qsizetype pos) const;
     Block& Prepared(int index);
@@ -129,8 +130,16 @@ private:
     QString fFull;     // the body's text as Writer gives it in one piece (during a read)
     qsizetype fFullPos = 0;
     bool fFullFits = true;
+    // The cursor of the last letter written: collapsed at the cursor step where it stands in its block.
+    struct WriteCursor {
+        int Block = -1;
+        css::uno::Reference<css::text::XTextCursor> Cursor;
+        int Step = 0;
+    };
+    WriteCursor fWrite;
     std::vector<Line> fLines;
-    size_t fLinesBlocks = 0; // blocks whose lines are walked
+    std::unique_ptr<LineWalker> fWalker; // the view cursor the lines are walked with
+    size_t fLinesBlocks = 0;             // blocks whose lines are walked
     int fReads = 0;
     int fLocks = 0;
     bool fWithNotes = false;

@@ -152,7 +152,19 @@ int TDWordSimDocument::WordsCount() const {
 }
 
 int TDWordSimDocument::ParagraphsCount() const {
-    return int(fText.count(kParagraphMark) + fText.count(kCellMark));
+    BuildMarks();
+    return int(fMarks.size());
+}
+
+void TDWordSimDocument::BuildMarks() const {
+    if (fMarksBuilt)
+        return;
+    fMarks.clear();
+    for (qsizetype i = 0; i < fText.size(); ++i) {
+        if (IsMark(fText[i]))
+            fMarks.append(i);
+    }
+    fMarksBuilt = true;
 }
 
 void TDWordSimDocument::BuildLines() const {
@@ -199,18 +211,16 @@ int TDWordSimDocument::PagesCount() const {
 }
 
 bool TDWordSimDocument::InCell(qsizetype pos, qsizetype* start, qsizetype* end) const {
-    qsizetype j = pos;
-    while (j < fText.size() && !IsMark(fText[j]))
-        ++j;
-    if (j >= fText.size() || fText[j] != kCellMark)
+    // The first mark at or behind the position ends its paragraph or cell; the one before it (if any)
+    // ends the one before.
+    BuildMarks();
+    const auto next = std::lower_bound(fMarks.cbegin(), fMarks.cend(), qMax<qsizetype>(pos, 0));
+    if (next == fMarks.cend() || fText[*next] != kCellMark)
         return false;
-    qsizetype s = qMin(pos, j);
-    while (s > 0 && !IsMark(fText[s - 1]))
-        --s;
     if (start)
-        *start = s;
+        *start = next == fMarks.cbegin() ? 0 : *(next - 1) + 1;
     if (end)
-        *end = j;
+        *end = *next;
     return true;
 }
 
@@ -373,15 +383,51 @@ QStringList TDWordSimDocument::BookmarkNames() const {
 }
 
 void TDWordSimDocument::ReplaceRange(qsizetype start, qsizetype end, const QString& text) {
-    if (fEditHook)
-        fEditHook(start, end, text);
-    const qsizetype delta = text.size() - (end - start);
+    ReplaceRanges({Edit{start, end, text}});
+}
+
+void TDWordSimDocument::ReplaceRanges(const QList<Edit>& edits) {
+    // The mirrored document is told of every replacement from the last to the first (the positions of
+    // those before it stay valid there); the ones it took are made here even when a later one fails.
+    qsizetype first = edits.size();
+    try {
+        while (first > 0) {
+            const Edit& e = edits[first - 1];
+            if (fEditHook)
+                fEditHook(e.Start, e.End, e.Text);
+            --first;
+        }
+    } catch (...) {
+        if (first < edits.size())
+            ApplyEdits(edits.mid(first));
+        throw;
+    }
+    ApplyEdits(edits);
+}
+
+void TDWordSimDocument::ApplyEdits(const QList<Edit>& edits) {
+    if (edits.isEmpty())
+        return;
+    // Where each replacement starts in the new text: the changes in length of those before it added up.
+    QList<qsizetype> newStarts(edits.size());
+    qsizetype shift = 0;
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        newStarts[i] = edits[i].Start + shift;
+        shift += edits[i].Text.size() - (edits[i].End - edits[i].Start);
+    }
+    // A position inside a replaced range goes to the start of its replacement (the end of a range to the
+    // replacement's end); one behind a replacement moves with the text, one at its start stays.
     auto map = [&](qsizetype p, bool isEnd) -> qsizetype {
-        if (p <= start)
+        const auto it = std::lower_bound(edits.cbegin(), edits.cend(), p,
+                                         [](const Edit& e, qsizetype q) { return e.Start < q; });
+        // Edits before it all start before p.
+        const qsizetype k = it - edits.cbegin();
+        if (k == 0)
             return p;
-        if (p < end)
-            return isEnd ? start + text.size() : start;
-        return p + delta;
+        const Edit& e = edits[k - 1];
+        if (p < e.End)
+            return isEnd ? newStarts[k - 1] + e.Text.size() : newStarts[k - 1];
+        return newStarts[k - 1] + e.Text.size() + (p - e.End);
     };
     const bool anchorFirst = fAnchor <= fActive;
     const qsizetype s = map(SelectionStart(), false);
@@ -392,19 +438,52 @@ void TDWordSimDocument::ReplaceRange(qsizetype start, qsizetype end, const QStri
         r.Start = map(r.Start, false);
         r.End = qMax(r.Start, map(r.End, true));
     }
-    // The layout follows the breaks: a replacement of the same length that leaves them as they stand
-    // (a letter for a letter) keeps every line where it was.
-    bool sameLayout = delta == 0;
-    for (qsizetype i = start; sameLayout && i < end; ++i) {
-        const QChar was = fText[i];
-        const QChar now = text[i - start];
-        sameLayout = was == now || (!IsBreak(was) && !IsBreak(now));
+    // The layout follows the breaks: replacements of the same length that leave them as they stand
+    // (a letter for a letter) keep every line where it was. The marks stay where they are unless one
+    // is replaced or written.
+    bool sameLayout = true;
+    bool sameMarks = true;
+    for (const Edit& ed : edits) {
+        const qsizetype n = ed.End - ed.Start;
+        sameLayout = sameLayout && ed.Text.size() == n;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar was = fText[ed.Start + i];
+            sameMarks = sameMarks && !IsMark(was);
+            if (sameLayout && i < ed.Text.size()) {
+                const QChar now = ed.Text[i];
+                sameLayout = was == now || (!IsBreak(was) && !IsBreak(now));
+            }
+        }
+        for (const QChar c : ed.Text)
+            sameMarks = sameMarks && !IsMark(c);
     }
-    fText.replace(start, end - start, text);
-    if (fText.isEmpty() || fText.back() != kParagraphMark)
+    if (edits.size() == 1) {
+        fText.replace(edits[0].Start, edits[0].End - edits[0].Start, edits[0].Text);
+    } else {
+        QString text;
+        text.reserve(fText.size() + shift);
+        qsizetype from = 0;
+        for (const Edit& ed : edits) {
+            text += QStringView(fText).mid(from, ed.Start - from);
+            text += ed.Text;
+            from = ed.End;
+        }
+        text += QStringView(fText).mid(from);
+        fText = std::move(text);
+    }
+    if (fText.isEmpty() || fText.back() != kParagraphMark) {
         fText += kParagraphMark;
+        sameMarks = false;
+    }
     if (!sameLayout)
         fLineStarts.clear();
+    if (!sameMarks) {
+        fMarks.clear();
+        fMarksBuilt = false;
+    } else if (shift != 0 || edits.size() > 1) {
+        for (qsizetype& m : fMarks)
+            m = map(m, false);
+    }
 }
 
 const TDWordRegex& TDWordSimDocument::RegexFor(const QString& pattern, bool caseSensitive) {
@@ -507,10 +586,11 @@ bool TDWordSimDocument::Execute(const TDWordFindArgs& args) {
             matches.append({start, length});
             from = start + length;
         }
-        for (qsizetype i = matches.size() - 1; i >= 0; --i) {
-            const auto [s, l] = matches[i];
-            ReplaceRange(s, s + l, ReplacementFor(args, fText.mid(s, l)));
-        }
+        QList<Edit> edits;
+        edits.reserve(matches.size());
+        for (const auto& [s, l] : matches)
+            edits.append(Edit{s, s + l, ReplacementFor(args, fText.mid(s, l))});
+        ReplaceRanges(edits);
         return !matches.isEmpty();
     }
 

@@ -98,8 +98,18 @@ public:
 
     // Replaces the text [start, end) by text, keeping selection and bookmarks in step.
     void ReplaceRange(qsizetype start, qsizetype end, const QString& text);
+    // One replacement of many made at once.
+    struct Edit {
+        qsizetype Start = 0;
+        qsizetype End = 0;
+        QString Text;
+    };
+    // Makes the replacements (in order of position, none overlapping another) as ReplaceRange would make
+    // them one by one from the last to the first, in one pass over the text.
+    void ReplaceRanges(const QList<Edit>& edits);
     // Called with every replacement before the text changes (a document that mirrors another one writes
-    // it there first); when it throws, the text stays as it was.
+    // it there first); when it throws, the text stays as it was (of many replacements, those written
+    // before it are made).
     using EditHook = std::function<void(qsizetype start, qsizetype end, const QString& text)>;
     void SetEditHook(EditHook hook) { fEditHook = std::move(hook); }
 
@@ -114,6 +124,8 @@ private:
     qsizetype ClampInsertion(qsizetype pos) const;
     int LineIndexOf(qsizetype pos) const;
     void BuildLines() const;
+    void BuildMarks() const;
+    void ApplyEdits(const QList<Edit>& edits);
     const TDWordRegex& RegexFor(const QString& pattern, bool caseSensitive);
     QString ReplacementFor(const TDWordFindArgs& args, const QString& found) const;
     Range& BookmarkRange(const QString& name);
@@ -128,6 +140,8 @@ private:
     int fViewType = 0;
     QList<Scroll> fScrolls;
     mutable QList<qsizetype> fLineStarts; // start of every layout line; empty until needed
+    mutable QList<qsizetype> fMarks;      // positions of the paragraph and cell marks, in order
+    mutable bool fMarksBuilt = false;
     QList<std::shared_ptr<TDWordRegex>> fRegexCache;
     EditHook fEditHook;
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -165,6 +166,122 @@ TEST(WordSimulator, EditsKeepSelectionAndBookmarksInStep) {
     a.Wrap = wdFindContinue;
     ASSERT_TRUE(doc.Execute(a));
     EXPECT_EQ(doc.SelectionStart(), 16);
+}
+
+// Replacing every match of a long document at once gives what replacing them one by one from the last
+// gives: the same text, the selection and bookmarks at the same places, table cells, paragraphs and lines
+// where they were; a mirror that refuses a replacement keeps those it took before.
+TEST(WordSimulator, ReplacingManyMatchesAtOnceIsReplacingThemOneByOne) {
+    // A table row, then many sentences, as paragraphs of their own or as one paragraph of lines.
+    QStringList lines = {S(u"| ели | и пели |")};
+    for (int i = 0; i < 1500; ++i)
+        lines << S(u"Мы ели и пели, а потом опять ели ") + QString::number(i) + QLatin1Char('.');
+    struct Case {
+        const char16_t* find;    // as Word's find text
+        const char16_t* literal; // the same as plain text
+        const char16_t* replace; // as Word's replacement
+        const char16_t* written; // the same as plain text
+    };
+    const Case cases[] = {
+        {u"ели", u"ели", u"съели", u"съели"}, {u"ели", u"ели", u"е", u"е"},
+        {u"пели", u"пели", u"пели", u"пели"}, {u".^p", u".\r", u"!", u"!"}, // paragraphs merged
+        {u"и", u"и", u"и^pи", u"и\rи"},                                     // paragraphs split, cells too
+        {u"ели ^#", u"", u"", u""}, // matches gone, the numbers with them
+    };
+    for (const bool perLine : {true, false}) {
+        SCOPED_TRACE(perLine ? "a paragraph per line" : "one paragraph");
+        const QString text =
+            TDWordSimDocument::FromPlainText(QStringLiteral("x"), lines.join(QLatin1Char('\n')), perLine)
+                ->Text();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(c.find).toStdString());
+            TDWordSimDocument doc(QStringLiteral("x"), text);
+            TDWordSimDocument one(QStringLiteral("x"), text);
+            // Bookmarks on a match far in, inside one and behind the last; the selection backwards over one.
+            const qsizetype far = text.indexOf(S(u"ели 1000."));
+            for (TDWordSimDocument* d : {&doc, &one}) {
+                d->Select(far, far + 3);
+                d->AddBookmark(QStringLiteral("match"));
+                d->Select(far + 1, far + 2);
+                d->AddBookmark(QStringLiteral("inside"));
+                d->Select(text.size() - 2, text.size() - 1);
+                d->AddBookmark(QStringLiteral("end"));
+                d->Select(far + 3, far);
+            }
+            TDWordFindArgs a;
+            a.FindText = S(c.find);
+            a.ReplaceWith = S(c.replace);
+            a.MatchCase = true;
+            a.MatchWildcards = QString::fromUtf16(c.find).contains(QLatin1Char('#'));
+            if (a.MatchWildcards)
+                a.FindText = S(u"ели [0-9]@.");
+            a.Wrap = wdFindContinue;
+            a.Replace = wdReplaceAll;
+            // The matches, then replaced one by one from the last.
+            QList<std::pair<qsizetype, qsizetype>> matches;
+            if (a.MatchWildcards) {
+                const QRegularExpression re(S(u"ели [0-9]+\\."));
+                for (auto it = re.globalMatch(text); it.hasNext();) {
+                    const auto m = it.next();
+                    matches.append({m.capturedStart(), m.capturedLength()});
+                }
+            } else {
+                for (qsizetype at = text.indexOf(S(c.literal)); at >= 0;
+                     at = text.indexOf(S(c.literal),
+                                       at + qMax<qsizetype>(1, QString::fromUtf16(c.literal).size())))
+                    matches.append({at, QString::fromUtf16(c.literal).size()});
+            }
+            ASSERT_FALSE(matches.isEmpty());
+            for (qsizetype i = matches.size() - 1; i >= 0; --i)
+                one.ReplaceRange(matches[i].first, matches[i].first + matches[i].second, S(c.written));
+
+            ASSERT_TRUE(doc.Execute(a));
+            EXPECT_TRUE(doc.Text() == one.Text());
+            EXPECT_EQ(doc.SelectionStart(), one.SelectionStart());
+            EXPECT_EQ(doc.SelectionEnd(), one.SelectionEnd());
+            EXPECT_EQ(doc.Active(), one.Active());
+            for (const char* name : {"match", "inside", "end"}) {
+                doc.SelectBookmark(QString::fromLatin1(name));
+                one.SelectBookmark(QString::fromLatin1(name));
+                EXPECT_EQ(doc.SelectionStart(), one.SelectionStart()) << name;
+                EXPECT_EQ(doc.SelectionEnd(), one.SelectionEnd()) << name;
+            }
+            EXPECT_EQ(doc.ParagraphsCount(), one.ParagraphsCount());
+            EXPECT_EQ(doc.PagesCount(), one.PagesCount());
+            // What a fresh document of the same text says of its cells and lines.
+            const TDWordSimDocument fresh(QStringLiteral("y"), one.Text());
+            EXPECT_EQ(doc.ParagraphsCount(), fresh.ParagraphsCount());
+            for (qsizetype pos = 0; pos < doc.Text().size(); pos += 97) {
+                qsizetype s1 = -1, e1 = -1, s2 = -1, e2 = -1;
+                ASSERT_EQ(doc.InCell(pos, &s1, &e1), fresh.InCell(pos, &s2, &e2)) << pos;
+                EXPECT_EQ(s1, s2) << pos;
+                EXPECT_EQ(e1, e2) << pos;
+                EXPECT_EQ(doc.LineOf(pos), fresh.LineOf(pos)) << pos;
+                EXPECT_EQ(doc.PageOf(pos), fresh.PageOf(pos)) << pos;
+            }
+        }
+
+        // A mirror that refuses the tenth replacement from the end: the nine behind it are made.
+        TDWordSimDocument refused(QStringLiteral("x"), text);
+        int calls = 0;
+        refused.SetEditHook([&](qsizetype, qsizetype, const QString&) {
+            if (++calls == 10)
+                throw TDWordError(QStringLiteral("refused"));
+        });
+        TDWordFindArgs a;
+        a.FindText = S(u"опять");
+        a.ReplaceWith = S(u"снова");
+        a.Wrap = wdFindContinue;
+        a.Replace = wdReplaceAll;
+        EXPECT_THROW(refused.Execute(a), TDWordError);
+        QString expected = text;
+        qsizetype at = expected.size();
+        for (int i = 0; i < 9; ++i) {
+            at = expected.lastIndexOf(S(u"опять"), at - 1);
+            expected.replace(at, 5, S(u"снова"));
+        }
+        EXPECT_TRUE(refused.Text() == expected);
+    }
 }
 
 TEST(WordSimulator, InsertionPointStaysBeforeTheLastMark) {
