@@ -60,7 +60,7 @@ TDSaveAsDialog::TDSaveAsDialog(const QString& openedFileName, TDFileType fileTyp
 
     if (!HasEncodingChoice(fileType))
         return;
-    grp_Encoding = new QGroupBox(QStringLiteral("Кодировка"), this);
+    grp_Encoding = new QGroupBox(QStringLiteral("Encoding"), this);
     grp_Encoding->setObjectName(QStringLiteral("grp_Encoding"));
     QFont titleFont = grp_Encoding->font();
     titleFont.setBold(true);
@@ -72,7 +72,7 @@ TDSaveAsDialog::TDSaveAsDialog(const QString& openedFileName, TDFileType fileTyp
     itemFont.setBold(false);
     cmb_Encoding->setFont(itemFont);
     cmb_Encoding->addItems(
-        {QStringLiteral("windows-1251"), QStringLiteral("utf-8"), QStringLiteral("неизвестная")});
+        {QStringLiteral("windows-1251"), QStringLiteral("utf-8"), QStringLiteral("unknown")});
     cmb_Encoding->setCurrentIndex(ItemOfEncoding(encoding));
     auto* row = new QHBoxLayout(grp_Encoding);
     row->addWidget(cmb_Encoding);

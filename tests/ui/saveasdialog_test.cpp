@@ -30,7 +30,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 const QStringList kEncodingItems = {QStringLiteral("windows-1251"), QStringLiteral("utf-8"),
-                                    QStringLiteral("неизвестная")};
+                                    QStringLiteral("unknown")};
 
 void Touch(const QString& fileName) {
     QFile file(fileName);
@@ -192,7 +192,7 @@ TEST(SaveAsDialog, EncodingChoiceForTextTypes) {
             TDSaveAsDialog dialog(dir.filePath(QStringLiteral("Роман.fb2")), type, c.encoding, dir.path());
             ASSERT_NE(dialog.grp_Encoding, nullptr) << where;
             ASSERT_NE(dialog.cmb_Encoding, nullptr) << where;
-            EXPECT_EQ(dialog.grp_Encoding->title(), QStringLiteral("Кодировка")) << where;
+            EXPECT_EQ(dialog.grp_Encoding->title(), QStringLiteral("Encoding")) << where;
             EXPECT_TRUE(dialog.grp_Encoding->font().bold()) << where;
             EXPECT_FALSE(dialog.cmb_Encoding->font().bold()) << "only the title stands out; " << where;
             EXPECT_EQ(dialog.cmb_Encoding->parentWidget(), dialog.grp_Encoding) << where;
