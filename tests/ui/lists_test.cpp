@@ -1,4 +1,5 @@
 #include "core/contextentry.h"
+#include "core/textfile.h"
 #include "core/word2replace.h"
 #include "settings/settingsfile.h"
 #include "tests/ui/windowtesting.h"
