@@ -77,7 +77,7 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     QWidget::setTabOrder(vst_Main, fDetails->mem_EntryDetails);
     QWidget::setTabOrder(fDetails->mem_EntryDetails, fDetails->img_ShowPrevious);
     fRegExInfo = new Tfrm_RegExInfo(this);
-    fRuleDock = new TDRuleWindowDock(this, fRegExInfo);
+    fRuleDock = new TDRuleWindowDock(this, fEntries, fRegExInfo);
 
     // Settings, the review and what works on it, user dictionaries.
     ReadSettings();

@@ -6,14 +6,17 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
+#include <QSplitter>
 
-TDRuleWindowDock::TDRuleWindowDock(QMainWindow* mainWindow, Tfrm_RegExInfo* rules)
-    : QObject(mainWindow), fMain(mainWindow), fRules(rules), fHeight(rules->height()) {
-    fPane = new QDockWidget(fRules->windowTitle(), fMain);
+TDRuleWindowDock::TDRuleWindowDock(QMainWindow* mainWindow, QSplitter* column, Tfrm_RegExInfo* rules)
+    : QObject(mainWindow), fMain(mainWindow), fColumn(column), fRules(rules), fHeight(rules->height()) {
+    // The pane is the last part of the list's column: it takes its height from the list, so the main
+    // window never grows past the screen to make room for it.
+    fPane = new QDockWidget(fRules->windowTitle(), fColumn);
     fPane->setObjectName(QStringLiteral("dock_RegEx"));
     fPane->setFeatures(QDockWidget::DockWidgetClosable);
-    fPane->setAllowedAreas(Qt::BottomDockWidgetArea);
-    fMain->addDockWidget(Qt::BottomDockWidgetArea, fPane);
+    fColumn->addWidget(fPane);
+    fColumn->setStretchFactor(fColumn->indexOf(fPane), 0);
     fPane->hide();
     fMain->installEventFilter(this);
     fRules->installEventFilter(this);
@@ -27,8 +30,7 @@ void TDRuleWindowDock::Show() {
     Place();
     if (fDocked) {
         fRules->show();
-        fPane->show();
-        fMain->resizeDocks({fPane}, {fHeight}, Qt::Vertical);
+        ShowPane();
         return;
     }
     fRules->show();
@@ -65,8 +67,7 @@ void TDRuleWindowDock::Dock() {
     fPlacing = false;
     if (wanted) {
         fRules->show();
-        fPane->show();
-        fMain->resizeDocks({fPane}, {fHeight}, Qt::Vertical);
+        ShowPane();
     } else {
         fPane->hide();
     }
@@ -85,6 +86,21 @@ void TDRuleWindowDock::Undock() {
     fRules->resize(fRules->width(), fHeight);
     if (wanted)
         fRules->show();
+}
+
+void TDRuleWindowDock::ShowPane() {
+    fPane->show();
+    // The pane asks for the rule window's height; the list gives it as far as the list can.
+    QList<int> sizes = fColumn->sizes();
+    const int pane = fColumn->indexOf(fPane);
+    if (pane < 0 || sizes.isEmpty())
+        return;
+    const int wanted = fHeight + fPane->sizeHint().height() - fRules->sizeHint().height();
+    const int listMinimum = fColumn->widget(0)->minimumSizeHint().height();
+    const int given = qMax(0, qMin(wanted - sizes[pane], sizes[0] - listMinimum));
+    sizes[0] -= given;
+    sizes[pane] += given;
+    fColumn->setSizes(sizes);
 }
 
 bool TDRuleWindowDock::eventFilter(QObject* watched, QEvent* event) {

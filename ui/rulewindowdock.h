@@ -4,17 +4,19 @@
 
 class QDockWidget;
 class QMainWindow;
+class QSplitter;
 class Tfrm_RegExInfo;
 
 // Keeps the rule window with the main window. When the screen has room beside the main window, the
 // rule window is a window of its own there: as wide as the main window, below it, else above or
 // beside it, following it when it moves or is resized. When it has none (the main window maximised or
-// filling a small screen), the rule window becomes a pane at the bottom of the main window, above the
-// status bar, so that it never covers the list, the sentence or the status bar.
+// filling a small screen), the rule window becomes a pane at the bottom of the list's column, below the
+// sentence, so that it never covers the list, the sentence or the status bar and never makes the main
+// window taller than the screen.
 class TDRuleWindowDock : public QObject {
     Q_OBJECT
 public:
-    TDRuleWindowDock(QMainWindow* mainWindow, Tfrm_RegExInfo* rules);
+    TDRuleWindowDock(QMainWindow* mainWindow, QSplitter* column, Tfrm_RegExInfo* rules);
 
     // Shows the rule window in its place (R, "RegEx информация").
     void Show();
@@ -34,8 +36,11 @@ private:
     void Undock();
     // The rule window is meant to be seen (shown by the user and not closed since).
     bool Wanted() const;
+    // Shows the pane with the rule window's height taken from the list.
+    void ShowPane();
 
     QMainWindow* fMain;
+    QSplitter* fColumn; // the list's column, whose last part the pane is
     Tfrm_RegExInfo* fRules;
     QDockWidget* fPane;
     int fHeight; // the height of the rule window of its own

@@ -431,6 +431,8 @@ TEST(EditorScreen, RuleWindowWithoutRoomIsAPaneThatCoversNothing) {
         ASSERT_EQ(info->window(), w.form.get());
         const QRect rules(info->mapTo(w.form.get(), QPoint(0, 0)), info->size());
         EXPECT_GE(rules.height(), 40);
+        // The pane takes its room inside the window: the window does not grow past the screen.
+        EXPECT_LE(w.form->geometry().bottom(), Available().bottom());
         for (QWidget* part : std::initializer_list<QWidget*>{
                  w.Find<QWidget>("vst_Main"), w.Find<QWidget>("mem_EntryDetails"), w.form->statusBar()}) {
             SCOPED_TRACE(part->objectName().toStdString());
