@@ -111,6 +111,11 @@ def mostly_russian(p):
     return len(CYRILLIC.findall(p)) > 2 * len(LATIN.findall(p)) and len(CYRILLIC.findall(p)) >= 20
 
 
+# Paragraphs left out by their opening words: rules for naming other software and a packaging
+# walk-through that add no «ё» of their own.
+LEFT_OUT = ("Указания на названия любых других пакетов", "Если вы настроили файл debian/watch")
+
+
 def build(root):
     paragraphs = []
     for folder, skipped in PAGES:
@@ -121,7 +126,7 @@ def build(root):
     seen = set()
     kept = []
     for p in paragraphs:
-        if not mostly_russian(p) or LONE_YO.search(p) or p in seen:
+        if not mostly_russian(p) or LONE_YO.search(p) or p in seen or p.startswith(LEFT_OUT):
             continue
         seen.add(p)
         kept.append(p)
