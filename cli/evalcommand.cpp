@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -58,6 +59,51 @@ QString Top(const QHash<QString, int>& counts, int n) {
     return out.isEmpty() ? QStringLiteral("  —\n") : out;
 }
 
+// The occurrence of word (in its е-spelling) that covers position pos of line li, or none; a rule's
+// stretch covers the words around its own, which are not its occurrences.
+const TDLineOccurrence* OccurrenceAt(const QHash<int, QList<const TDLineOccurrence*>>& byLine, int li,
+                                     qsizetype pos, const QString& word) {
+    for (const TDLineOccurrence* o : byLine.value(li)) {
+        if (pos >= o->Pos && pos < o->Pos + o->Length && YoToE(o->Word.toLower()) == word)
+            return o;
+    }
+    return nullptr;
+}
+
+// Why a letter came out wrong: what rated its occurrence. A missed «ё» without an occurrence is a
+// word the dictionaries lack; one with level 0 was left undecided.
+QString Reason(const TDLineOccurrence* o) {
+    if (!o)
+        return QStringLiteral("нет в словарях");
+    if (o->Level == kLevelUnambiguous)
+        return QStringLiteral("однозначное");
+    if (o->RuleN != kRuleNone)
+        return QStringLiteral("правило %1").arg(o->RuleN);
+    if (!o->Agreement.isEmpty())
+        return QStringLiteral("согласование");
+    if (o->Level == 0)
+        return QStringLiteral("не решено");
+    return QStringLiteral("уровень по умолчанию");
+}
+
+// The reason without a rule's number, to group by.
+QString ReasonKind(const QString& reason) {
+    return reason.startsWith(QStringLiteral("правило")) ? QStringLiteral("правило") : reason;
+}
+
+// One wrong letter for the details: its place, word, reason and surroundings.
+struct Miss {
+    QString Kind;   // "пропущено" or "лишнее"
+    QString Reason; // Reason()
+    QString Word;   // as the truth writes it
+    QString Line;
+};
+
+QString Context(const QString& line, qsizetype pos) {
+    const qsizetype from = std::max<qsizetype>(0, pos - 30);
+    return line.mid(from, std::min<qsizetype>(line.size(), pos + 30) - from).simplified();
+}
+
 } // namespace
 
 int RunEval(const QStringList& args) {
@@ -66,6 +112,7 @@ int RunEval(const QStringList& args) {
     parser.AddValue({QStringLiteral("min-level")}, QStringLiteral("1|2"));
     parser.AddValue({QStringLiteral("top")}, QStringLiteral("N"));
     parser.AddValue({QStringLiteral("dictionaries")}, QStringLiteral("ПАПКА"));
+    parser.AddFlag({QStringLiteral("details")});
     if (!parser.Parse(args, QStringLiteral("Не указан файл с правильно расставленными «ё»")))
         return 0;
     const QString file = parser.File();
@@ -84,7 +131,14 @@ int RunEval(const QStringList& args) {
     for (const QString& t : truth)
         lines.append(YoToE(t));
 
-    const int undecided = DecideLines(lines, options, GlobalDictionaries());
+    const bool details = parser.IsSet(QStringLiteral("details"));
+    QList<TDLineOccurrence> occurrences;
+    const int undecided = DecideLines(lines, options, GlobalDictionaries(), details ? &occurrences : nullptr);
+    QHash<int, QList<const TDLineOccurrence*>> byLine;
+    for (const TDLineOccurrence& oc : occurrences)
+        byLine[oc.Line].append(&oc);
+    QList<Miss> misses;
+    QHash<QString, int> byReason;
 
     qint64 restored = 0, missed = 0, wrong = 0;
     QHash<QString, int> missedWords;
@@ -103,6 +157,17 @@ int RunEval(const QStringList& args) {
             } else if (outYo) {
                 ++wrong;
                 wrongWords[WordAt(o, i)]++;
+            }
+            if (details && truthYo != outYo) {
+                const QString word = WordAt(t, i);
+                const QString reason = Reason(OccurrenceAt(byLine, int(li), i, YoToE(word)));
+                const QString kind = truthYo ? QStringLiteral("пропущено") : QStringLiteral("лишнее");
+                misses.append({kind, reason, word,
+                               QStringLiteral("%1:%2  %3  %4  %5  …%6…")
+                                   .arg(li + 1)
+                                   .arg(i + 1)
+                                   .arg(kind, word, reason, Context(t, i))});
+                byReason[kind + QStringLiteral(", ") + ReasonKind(reason) + QStringLiteral(": ") + word]++;
             }
         }
     }
@@ -125,6 +190,20 @@ int RunEval(const QStringList& args) {
                   .arg(wordCount > 0 ? 1000.0 * undecided / wordCount : 0.0, 0, 'f', 2);
     report += QStringLiteral("\nЧаще всего пропущены:\n") + Top(missedWords, top);
     report += QStringLiteral("\nЧаще всего лишние:\n") + Top(wrongWords, top);
+    if (details) {
+        // By kind and reason, then one line each: where, what, why and the text around it.
+        QHash<QString, int> kinds;
+        for (const Miss& m : misses)
+            kinds[m.Kind + QStringLiteral(", ") + ReasonKind(m.Reason)]++;
+        report += QStringLiteral("\nПо причинам:\n") + Top(kinds, int(kinds.size()));
+        report += QStringLiteral("\nПо причинам и словам:\n") + Top(byReason, int(byReason.size()));
+        std::stable_sort(misses.begin(), misses.end(), [](const Miss& a, const Miss& b) {
+            return std::tie(a.Kind, a.Reason, a.Word) < std::tie(b.Kind, b.Reason, b.Word);
+        });
+        report += QStringLiteral("\nВхождения:\n");
+        for (const Miss& m : misses)
+            report += m.Line + QLatin1Char('\n');
+    }
     PrintOut(report);
     PrintErr(QStringLiteral("Оценка заняла %1 сек.").arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2));
     return 0;

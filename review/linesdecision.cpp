@@ -7,7 +7,8 @@
 #include "plaintext/linereplacer.h"
 #include "plaintext/plaintextanalyser.h"
 
-int DecideLines(QStringList& lines, const TDRunOptions& options, const TDDictionarySet& dicts) {
+int DecideLines(QStringList& lines, const TDRunOptions& options, const TDDictionarySet& dicts,
+                QList<TDLineOccurrence>* occurrences) {
     TDWords2Replace words;
     TDWords2Replace groups;
     TDContextEntries entries;
@@ -17,6 +18,9 @@ int DecideLines(QStringList& lines, const TDRunOptions& options, const TDDiction
     for (const TDContextEntry* e : entries) {
         if (e->CheckedState() == cbGrayed)
             ++undecided;
+        if (occurrences)
+            occurrences->append({e->Line(), qsizetype(e->ChID()) - 1, e->TextE().size(), e->ReplaceLevel(),
+                                 e->RuleN(), e->Agreement(), e->TextEPure()});
     }
     TDLineReplacer replacer;
     replacer.Replace(lines, entries);
