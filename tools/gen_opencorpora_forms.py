@@ -14,10 +14,16 @@ A form with «ё» is listed only when
   * hunspell's Russian dictionary does not know the е-spelling as a word either: OpenCorpora lacks some
     е-forms («легче», «ведшие», «болен»), and a form whose е-spelling is a word of its own is no
     always-«ё» form.
+OpenCorpora writes many words only with «е»; of those, the list also takes a participle negated by
+«не» («несохранённые», «неизменённым») where the participle without «не» is an always-«ё» form of the
+word lists or of OpenCorpora, OpenCorpora knows the word with «е», and the е-spelling passes the last
+two checks above. «Не» moves no stress, so the «ё» stays; other prefixes do («вы́везет»), and are not
+derived.
 The list is sorted, one lower-case form a line, UTF-8. Same package, same dictionary, same bytes.
 """
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -73,6 +79,32 @@ def listed_keys(own):
     return keys
 
 
+def always_yo_forms(own):
+    """The forms of the unambiguous word list, with those of an earlier run of this script."""
+    forms = set(own)
+    with open(os.path.join(DICTIONARIES, "словарь_однозначные.txt"), encoding="utf-8-sig") as f:
+        for line in f:
+            word = line.split("\t")[0].strip().lower()
+            if "ё" in word:
+                forms.add(word)
+    return forms
+
+
+# A participle, full or short, with its «ё» before the suffix: «сохранённые», «изменён».
+PARTICIPLE = re.compile(r"ённ|ён[аоы]?$")
+
+
+def negated_participles(always_yo, forms, listed):
+    """«не» and an always-«ё» participle, where OpenCorpora knows the word only with «е»."""
+    out = set()
+    for word in always_yo:
+        negated = "не" + word
+        if (len(negated) >= 8 and PARTICIPLE.search(word) and negated not in forms
+                and e_key(negated) in forms and e_key(negated) not in listed):
+            out.add(negated)
+    return out
+
+
 def unknown_to_hunspell(words):
     run = subprocess.run(["hunspell", "-d", "ru_RU", "-l"], input="\n".join(words) + "\n",
                          capture_output=True, text=True, check=True)
@@ -93,11 +125,17 @@ def main(argv):
     candidates = sorted(f for f in forms if "ё" in f and e_key(f) not in forms and e_key(f) not in listed)
     unknown = unknown_to_hunspell([e_key(f) for f in candidates])
     kept = [f for f in candidates if e_key(f) in unknown]
+    dropped = len(candidates) - len(kept)
+    negated = sorted(negated_participles(always_yo_forms(set(kept)), forms, listed))
+    unknown = unknown_to_hunspell([e_key(f) for f in negated])
+    negated_kept = [f for f in negated if e_key(f) in unknown]
+    kept = sorted(set(kept) | set(negated_kept))
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         f.write("".join(form + "\n" for form in kept))
     print(f"{out}: {len(kept)} forms ({len(forms)} in OpenCorpora, {len(candidates)} with «ё» and no "
-          f"е-spelled form nor a listed one, {len(candidates) - len(kept)} of them a word with «е» "
-          f"for hunspell)", file=sys.stderr)
+          f"е-spelled form nor a listed one, {dropped} of them a word with «е» "
+          f"for hunspell; {len(negated_kept)} of them participles with «не» of {len(negated)} that "
+          f"OpenCorpora knows only with «е»)", file=sys.stderr)
     return 0
 
 
