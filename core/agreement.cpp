@@ -111,7 +111,8 @@ bool WantsPlural(F f) {
 }
 
 // A reading that «всё» agrees with: a singular neuter in the nominative or accusative, a neuter short
-// form, a comparative, a singular verb.
+// form, a comparative, a singular verb of the third person or the past. A verb of the first or second
+// person («знаю», «подменю») is left out: foreign nouns that do not change look like one.
 bool WantsSingularNeuter(F f) {
     if (Is(f, {F::Noun, F::Adjf, F::Prtf, F::Npro}))
         return f.GetNumber() == F::Sing && f.GetGender() == F::Neut && NominativeOrAccusative(f);
@@ -120,7 +121,7 @@ bool WantsSingularNeuter(F f) {
     if (Is(f, {F::Comp}))
         return true;
     if (Is(f, {F::Verb}))
-        return f.GetNumber() == F::Sing;
+        return f.GetNumber() == F::Sing && (f.GetPerson() == F::Third || f.GetTense() == F::Past);
     return false;
 }
 

@@ -38,6 +38,8 @@ TinyMorphology Dictionary() {
         {u"сделал", u"VERB,perf,tran masc,sing,past,indc"},
         {u"забудь", u"VERB,perf,tran sing,impr,excl"},
         {u"знают", u"VERB,impf,tran plur,3per,pres,indc"},
+        {u"знает", u"VERB,impf,tran sing,3per,pres,indc"},
+        {u"подменю", u"VERB,perf,tran sing,1per,futr,indc"},
         {u"мы", u"NPRO,1per plur,nomn"},
         {u"они", u"NPRO,3per plur,nomn"},
         {u"знаем", u"VERB,impf,tran plur,1per,pres,indc"},
@@ -233,6 +235,7 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"", u"все", u"всё", u" время", 1, u"согласование: всё — время"},
         {u"Он ", u"все", u"всё", u" больше", 1, u"согласование: всё — больше"},
         {u"Теперь ", u"все", u"всё", u" кончено.", 1, u"согласование: всё — кончено"},
+        {u"Он ", u"все", u"всё", u" знает", 1, u"согласование: всё — знает"},
         // At the end of a clause, by the verb before it.
         {u"Он сделал ", u"все", u"всё", u".", 1, u"согласование: сделал — всё"},
         {u"Забудь ", u"все", u"всё", u", что было.", 1, u"согласование: забудь — всё"},
@@ -244,6 +247,7 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"", u"все", u"всё", u" неведомое", 0, u""},  // a word the dictionary lacks
         {u"", u"все", u"всё", u" — и", 0, u""},        // nothing before it
         {u"Пришли ", u"все", u"всё", u".", 0, u""},    // a plural verb or an imperative
+        {u"и ", u"все", u"всё", u" подменю", 0, u""},  // a first person, or a noun the dictionary lacks
         // The adverb «всё» before an oblique case that «все» cannot agree with...
         {u"со ", u"все", u"всё", u" возрастающим", 1, u"согласование: всё — возрастающим"},
         // ... unless a plural verb before makes «все» its subject.
