@@ -137,6 +137,14 @@ bool Oblique(F f) {
                                          f.GetCase() == F::Ablt || f.GetCase() == F::Loct);
 }
 
+// The same, or the animate accusative plural of an adjective or participle, which is the genitive's
+// form («всё потерявших»): «все» would be «всех» there. A pronoun such as «своих» is left out: «все
+// своих детей любят» has the subject «все» before its object.
+bool ObliqueOrAnimateAccusative(F f) {
+    return Oblique(f) || (Is(f, {F::Adjf, F::Prtf}) && !f.Pronominal() && f.GetCase() == F::Accs &&
+                          f.GetNumber() == F::Plur && f.Animate());
+}
+
 bool VerbLike(F f) {
     return Is(f, {F::Verb, F::Infn, F::Grnd});
 }
@@ -190,7 +198,7 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
             return d;
         }
         // «Были все ровной длины»: after a plural verb «все» is its subject, whatever follows.
-        if (!plural && All(parses, Oblique) && !Any(prevParses, PluralIntransitive)) {
+        if (!plural && All(parses, ObliqueOrAnimateAccusative) && !Any(prevParses, PluralIntransitive)) {
             d.Level = TDAgreement::kLevel;
             d.Note = Note(wordYo, next.Word);
             return d;

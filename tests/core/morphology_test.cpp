@@ -40,6 +40,12 @@ TinyMorphology Dictionary() {
         {u"знают", u"VERB,impf,tran plur,3per,pres,indc"},
         {u"знает", u"VERB,impf,tran sing,3per,pres,indc"},
         {u"подменю", u"VERB,perf,tran sing,1per,futr,indc"},
+        {u"потерявших", u"PRTF,perf,tran,past,actv plur,gent"},
+        {u"потерявших", u"PRTF,perf,tran,past,actv anim,plur,accs"},
+        {u"потерявших", u"PRTF,perf,tran,past,actv plur,loct"},
+        {u"своих", u"ADJF,Apro plur,gent"},
+        {u"своих", u"ADJF,Apro anim,plur,accs"},
+        {u"своих", u"ADJF,Apro plur,loct"},
         {u"мы", u"NPRO,1per plur,nomn"},
         {u"они", u"NPRO,3per plur,nomn"},
         {u"знаем", u"VERB,impf,tran plur,1per,pres,indc"},
@@ -250,6 +256,9 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"и ", u"все", u"всё", u" подменю", 0, u""},  // a first person, or a noun the dictionary lacks
         // The adverb «всё» before an oblique case that «все» cannot agree with...
         {u"со ", u"все", u"всё", u" возрастающим", 1, u"согласование: всё — возрастающим"},
+        // ... also the animate accusative plural, which «все» would make «всех»; not a pronoun's.
+        {u"люди, ", u"все", u"всё", u" потерявших", 1, u"согласование: всё — потерявших"},
+        {u"А ", u"все", u"всё", u" своих", 0, u""},
         // ... unless a plural verb before makes «все» its subject.
         {u"Были ", u"все", u"всё", u" ровной длины.", -1, u"согласование: были — все"},
         {u"Знаки идут ", u"все", u"всё", u" сразу", -1, u"согласование: идут — все"},

@@ -20,6 +20,9 @@ public:
     void Add(const QString& form, const QString& tag) {
         int t = fTags.indexOf(tag);
         if (t < 0) {
+            // Tables 64 to 127 would put the byte 0 into the key: they are filled and left unused.
+            while (fTags.size() >> 6 == 1)
+                fTags.append(QStringLiteral("UNKN"));
             t = int(fTags.size());
             fTags.append(tag);
         }
