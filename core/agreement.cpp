@@ -417,6 +417,24 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
             return d;
         }
     }
+    // «опыт, совершённый доктором»: a passive participle before the one who did it, in the
+    // instrumental, which an adjective of the same spelling does not take; unless the adjective agrees
+    // with that word («совершенным образом»).
+    if (All(nextParses, [](F f) { return Is(f, {F::Noun, F::Npro}) && f.GetCase() == F::Ablt; })) {
+        const auto participle = [](F f) {
+            return Is(f, {F::Prtf, F::Prts});
+        };
+        const bool eParticiple = Any(eParses, participle);
+        const bool yoParticiple = Any(yoParses, participle);
+        const auto attribute = [&nextParses](F a) {
+            return Is(a, {F::Adjf, F::Prtf}) && Any(nextParses, [a](F n) { return AdjectiveAgrees(a, n); });
+        };
+        if (eParticiple != yoParticiple && !Any(eParses, attribute) && !Any(yoParses, attribute)) {
+            d.Level = yoParticiple ? TDAgreement::kLevel : -TDAgreement::kLevel;
+            d.Note = Note(yoParticiple ? wordYo : wordE, next.Word);
+            return d;
+        }
+    }
     const Neighbour prev = PreviousWord(before);
     if (prev.Word.isEmpty())
         return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);

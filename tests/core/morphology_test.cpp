@@ -46,6 +46,12 @@ TinyMorphology Dictionary() {
         {u"своих", u"ADJF,Apro plur,gent"},
         {u"своих", u"ADJF,Apro anim,plur,accs"},
         {u"своих", u"ADJF,Apro plur,loct"},
+        {u"совершенного", u"ADJF,Qual masc,sing,gent"},
+        {u"совершённого", u"PRTF,perf,tran,past,pssv masc,sing,gent"},
+        {u"совершенным", u"ADJF,Qual masc,sing,ablt"},
+        {u"совершённым", u"PRTF,perf,tran,past,pssv masc,sing,ablt"},
+        {u"доктором", u"NOUN,anim,masc sing,ablt"},
+        {u"образом", u"NOUN,inan,masc sing,ablt"},
         {u"мы", u"NPRO,1per plur,nomn"},
         {u"они", u"NPRO,3per plur,nomn"},
         {u"знаем", u"VERB,impf,tran plur,1per,pres,indc"},
@@ -285,6 +291,10 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"и оставались ", u"сестры", u"сёстры", u", которые", 1, u"согласование: оставались — сёстры"},
         {u"как ", u"щеки", u"щёки", u" мои", 1, u"согласование: щёки — мои"},
         {u"у ", u"щеки", u"щёки", u" моей", -1, u"согласование: щеки — моей"},
+        // A passive participle before the instrumental of the one who did it, unless it agrees with it.
+        {u"опыта, ", u"совершенного", u"совершённого", u" доктором", 1,
+         u"согласование: совершённого — доктором"},
+        {u"", u"совершенным", u"совершённым", u" образом", 0, u""},
         // A word in lower case is no surname.
         {u"в ", u"корневой", u"корнёвой", u" каталог", -1, u"согласование: корнёвой — имя собственное"},
         {u"", u"Корневой", u"Корнёвой", u"", 0, u""},
