@@ -149,9 +149,11 @@ bool VerbLike(F f) {
     return Is(f, {F::Verb, F::Infn, F::Grnd});
 }
 
-// A verb whose object «всё» is: transitive, in the singular, the imperative, the infinitive or a gerund.
+// A verb whose object «всё» is: transitive, in the singular, the imperative, the second person plural
+// (whose subject «все» is not: «вы повторите всё»), the infinitive or a gerund.
 bool TakesAllAsObject(F f) {
-    return VerbLike(f) && f.GetTransitivity() == F::Tran && (f.GetNumber() != F::Plur || f.Imperative());
+    return VerbLike(f) && f.GetTransitivity() == F::Tran &&
+           (f.GetNumber() != F::Plur || f.Imperative() || f.GetPerson() == F::Second);
 }
 
 // A verb after which «все» is its subject («были все ровной длины», «пали все»): plural, intransitive,

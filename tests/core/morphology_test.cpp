@@ -51,6 +51,8 @@ TinyMorphology Dictionary() {
         {u"совершенным", u"ADJF,Qual masc,sing,ablt"},
         {u"совершённым", u"PRTF,perf,tran,past,pssv masc,sing,ablt"},
         {u"доктором", u"NOUN,anim,masc sing,ablt"},
+        {u"повторите", u"VERB,perf,tran plur,2per,futr,indc"},
+        {u"повторите", u"VERB,perf,tran plur,impr,excl"},
         {u"образом", u"NOUN,inan,masc sing,ablt"},
         {u"мы", u"NPRO,1per plur,nomn"},
         {u"они", u"NPRO,3per plur,nomn"},
@@ -252,6 +254,7 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"Он сделал ", u"все", u"всё", u".", 1, u"согласование: сделал — всё"},
         {u"Забудь ", u"все", u"всё", u", что было.", 1, u"согласование: забудь — всё"},
         {u"Мы ", u"все", u"всё", u".", -1, u"согласование: мы — все"},
+        {u"Повторите ", u"все", u"всё", u".", 1, u"согласование: повторите — всё"}, // no subject «все»
         // Where the grammar does not tell, nothing is decided.
         {u"Мы ", u"все", u"всё", u" знаем", 0, u""},   // we all know, or we know everything
         {u"Это знают ", u"все", u"всё", u".", 0, u""}, // a plural transitive verb
