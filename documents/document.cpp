@@ -101,8 +101,10 @@ struct TDLoaded {
 
 // FB2, XML, HTML and TXT: the lines of the file, decoded. The bytes decide between UTF-8 and
 // windows-1251 (DecideText: well-formed UTF-8 that reads better as UTF-8 than as windows-1251); an XML
-// declaration decides only for a file of pure ASCII, and a declaration that disagrees with the bytes is
-// reported in the note instead of garbling the text.
+// declaration decides only for a file of pure ASCII, and for one whose lines are of both encodings: an
+// FB2 or XML file that declares windows-1251 is read so, with a note (windows-1251 reads every byte,
+// and a save writes the same bytes back). A declaration that disagrees with the bytes is reported in
+// the note instead of garbling the text.
 void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded& out) {
     const TDByteOrderMark bom = EffectiveByteOrderMark(bytes);
     if (bom == bomUtf16LE || bom == bomUtf16BE) {
@@ -125,7 +127,18 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
     // bytes are rated (DecideText).
     const TDTextDecision decision = bom == bomUtf8 ? TDTextDecision::Utf8 : DecideText(scan);
     const qsizetype utf8Line = scan.FirstClearUtf8Line;
-    if (decision == TDTextDecision::Mixed)
+    const QString declared = type == ftFB2 || type == ftXML ? DeclaredEncoding(bytes) : QString();
+    const bool declared1251 =
+        declared == QLatin1String("windows-1251") || declared == QLatin1String("cp1251");
+    if (decision == TDTextDecision::Mixed && declared1251)
+        AddNote(out.Note,
+                QStringLiteral("В файле «%1» смешаны кодировки: строка %2 похожа на UTF-8, а строка %3 "
+                               "— нет. Файл прочитан как windows-1251, как указано в его первой "
+                               "строке; буквы строки %2 могут быть показаны неверно.")
+                    .arg(shown)
+                    .arg(utf8Line + 1)
+                    .arg(scan.FirstFailingLine + 1));
+    else if (decision == TDTextDecision::Mixed)
         throw TDError(
             QStringLiteral("В файле «%1» смешаны кодировки: строка %2 записана в UTF-8, а строка %3 "
                            "— нет. Файл не открыт, чтобы не испортить текст.")
@@ -133,16 +146,13 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
                 .arg(utf8Line + 1)
                 .arg(scan.FirstFailingLine + 1));
     const bool utf8Bytes = decision == TDTextDecision::Utf8;
-    const bool singleByte = decision == TDTextDecision::Windows1251;
+    const bool singleByte = decision == TDTextDecision::Windows1251 || decision == TDTextDecision::Mixed;
 
     bool asUtf8 = utf8Bytes;
     switch (type) {
     case ftFB2:
     case ftXML: {
-        const QString declared = DeclaredEncoding(bytes);
         const bool declaredUtf8 = declared == QLatin1String("utf-8") || declared == QLatin1String("utf8");
-        const bool declared1251 =
-            declared == QLatin1String("windows-1251") || declared == QLatin1String("cp1251");
         // Another encoding is read only where it cannot matter: in a file of pure ASCII.
         const bool declaredOther = !declared.isEmpty() && !declaredUtf8 && !declared1251 && bom != bomUtf8;
         if (declaredOther && (utf8Bytes || singleByte))
@@ -152,13 +162,14 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
         // Pure ASCII follows the declaration; without one XML means UTF-8.
         asUtf8 = utf8Bytes || (!singleByte && !declared1251 && !declaredOther);
         if (asUtf8 && declared1251 && utf8Bytes)
-            out.Note = QStringLiteral("В первой строке файла «%1» указана кодировка windows-1251, но текст "
-                                      "записан в UTF-8; файл прочитан как UTF-8.")
-                           .arg(shown);
+            AddNote(out.Note, QStringLiteral("В первой строке файла «%1» указана кодировка windows-1251, но "
+                                             "текст записан в UTF-8; файл прочитан как UTF-8.")
+                                  .arg(shown));
         else if (!asUtf8 && declaredUtf8)
-            out.Note = QStringLiteral("В первой строке файла «%1» указана кодировка UTF-8, но текст записан "
-                                      "в однобайтовой кодировке; файл прочитан как windows-1251.")
-                           .arg(shown);
+            AddNote(out.Note,
+                    QStringLiteral("В первой строке файла «%1» указана кодировка UTF-8, но текст записан "
+                                   "в однобайтовой кодировке; файл прочитан как windows-1251.")
+                        .arg(shown));
         out.FileEncoding = declaredOther ? feNone : asUtf8 ? feUTF8 : feWin1251;
         break;
     }
@@ -407,6 +418,22 @@ QByteArray TDDocument::PackageBytes() const {
     if (!ok || bytes.size() != fZipEntryBytes.size())
         throw TDError(QStringLiteral("Буквы нельзя записать в «%1» так, чтобы остальной текст не изменился. "
                                      "Файл не записан.")
+                          .arg(fZipEntry));
+    // The book is read again as it would be opened: bytes whose new letters would make it read in another
+    // encoding, or not at all (the same bytes can be both windows-1251 and UTF-8), are not written.
+    bool readsBack = false;
+    try {
+        TDLoaded again;
+        LoadText(bytes, ftFB2, fZipEntry, again);
+        readsBack = again.CommonFile.Encoding() == fCommonFile.Encoding() && again.CommonFile.Text() == now;
+    } catch (const TDError&) {
+        readsBack = false;
+    }
+    if (!readsBack)
+        throw TDError(QStringLiteral("Книгу «%1» нельзя записать с новыми буквами: в ней есть строки и в "
+                                     "windows-1251, и в UTF-8, и с новыми буквами она читалась бы в другой "
+                                     "кодировке. Архив не записан. Сохраните книгу в одной кодировке "
+                                     "(лучше UTF-8) и откройте её снова.")
                           .arg(fZipEntry));
     QHash<QString, QByteArray> changed;
     changed.insert(fZipEntry, bytes);

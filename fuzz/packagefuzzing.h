@@ -58,7 +58,7 @@ inline QChar FuzzSwapped(QChar c) {
 }
 
 // Loads the package, swaps е and ё everywhere in its text, writes it, loads the result: it must hold
-// the swapped text.
+// the swapped text (a zipped FB2 that would read in another encoding may be refused instead).
 inline void PackageRoundTrip(const QByteArray& package, TDPackageKind kind) {
     TDDocument doc;
     try {
@@ -83,6 +83,10 @@ inline void PackageRoundTrip(const QByteArray& package, TDPackageKind kind) {
     try {
         written = doc.PackageBytes();
     } catch (const TDError& e) {
+        // A zipped FB2 whose new letters would make it read in another encoding is refused, not written.
+        if (kind == TDPackageKind::Fb2Zip &&
+            e.Message().contains(QStringLiteral("нельзя записать с новыми буквами")))
+            return;
         std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
         FUZZ_CHECK(false, "the patched package is written");
     }

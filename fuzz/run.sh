@@ -71,7 +71,7 @@ for t in docx odt epub; do
   cp "$root"/fuzz/seeds/$t/* "$seeds/fuzz_$t/"
 done
 mkdir -p "$seeds/fuzz_fb2zip"
-for f in "$root"/tests/data/documents/*.fb2 "$root"/data/samples/*.fb2; do
+for f in "$root"/tests/data/documents/*.fb2 "$root"/data/samples/*.fb2 "$root"/fuzz/seeds/fb2zip/*; do
   [ -f "$f" ] && cp "$f" "$seeds/fuzz_fb2zip/$((n++)).fb2"
 done
 cp "$root"/fuzz/seeds/settings/* "$seeds/fuzz_settings/"

@@ -27,12 +27,10 @@ Same package, same bytes.
 import glob
 import os
 import re
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_manuals_text import LETTER, LONE_YO, TextOfHtml, clean  # noqa: E402
+from evaltext import LETTER, LONE_YO, TextOfHtml, clean, corrected, main  # noqa: E402
 
 PACKAGES = {"developers-reference-ru": "12.18", "maint-guide-ru": "1.2.53"}
 PAGES = [  # folder, pages left out
@@ -90,23 +88,6 @@ def page_paragraphs(path):
     return [clean(p.replace("¶", "")) for p in "".join(parser.parts).split("\n")]
 
 
-def fetch_debs(folder):
-    names = [f"{name}={version}" for name, version in PACKAGES.items()]
-    subprocess.run(["apt-get", "download", *names], cwd=folder, check=True)
-
-
-def unpack(debs, into):
-    for name in PACKAGES:
-        found = sorted(glob.glob(os.path.join(debs, f"{name}_*.deb")))
-        if not found:
-            sys.exit(f"no {name}_*.deb in {debs}")
-        deb = found[-1]
-        version = os.path.basename(deb).split("_")[1].replace("%2b", "+")
-        if version != PACKAGES[name]:
-            print(f"warning: {name} {version}, the text was made from {PACKAGES[name]}", file=sys.stderr)
-        subprocess.run(["dpkg-deb", "-x", deb, into], check=True)
-
-
 def mostly_russian(p):
     return len(CYRILLIC.findall(p)) > 2 * len(LATIN.findall(p)) and len(CYRILLIC.findall(p)) >= 20
 
@@ -130,38 +111,8 @@ def build(root):
             continue
         seen.add(p)
         kept.append(p)
-    text = "\n".join(kept) + "\n"
-
-    for wrong, right in CORRECTIONS:
-        pattern = re.compile(f"(?<![{LETTER}])({wrong}|{wrong.capitalize()})(?![{LETTER}])")
-        text, n = pattern.subn(lambda m: right if m.group(1)[0].islower() else right.capitalize(), text)
-        if n == 0:
-            sys.exit(f"the correction «{wrong}» → «{right}» found nothing")
-    return text
-
-
-def main(argv):
-    args = list(argv)
-    debs = None
-    if "--debs" in args:
-        i = args.index("--debs")
-        debs = args[i + 1]
-        del args[i : i + 2]
-    out = args[0] if args else os.path.join("tests", "data", "eval", "guide.txt")
-    with tempfile.TemporaryDirectory() as tmp:
-        if debs is None:
-            debs = os.path.join(tmp, "debs")
-            os.mkdir(debs)
-            fetch_debs(debs)
-        root = os.path.join(tmp, "root")
-        unpack(debs, root)
-        text = build(root)
-    with open(out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    words = re.findall(f"[{LETTER}]+", text)
-    print(f"{out}: {len(text.encode('utf-8'))} bytes, {len(words)} words, "
-          f"{sum(1 for w in words if 'ё' in w.lower())} with ё", file=sys.stderr)
+    return corrected("\n".join(kept) + "\n", CORRECTIONS)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main(sys.argv[1:], PACKAGES, os.path.join("tests", "data", "eval", "guide.txt"), build)

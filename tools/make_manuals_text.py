@@ -23,12 +23,12 @@ Same packages, same bytes.
 """
 
 import glob
-import html.parser
 import os
 import re
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from evaltext import LETTER, LONE_YO, TextOfHtml, clean, corrected, main  # noqa: E402
 
 PACKAGES = {"gtypist": "2.9.5-3+b1", "doublecmd-help-ru": "1.0.10-1"}
 
@@ -73,44 +73,7 @@ CORRECTIONS = [
     ("добъётесь", "добьётесь"),
 ]
 
-LETTER = "а-яёА-ЯЁ"
-LONE_YO = re.compile(f"(?<![{LETTER}])[ёЁ](?![{LETTER}])")
 HAS_CYRILLIC = re.compile(f"[{LETTER}]")
-
-BLOCK_TAGS = {
-    "p", "div", "br", "li", "h1", "h2", "h3", "h4", "h5", "h6", "td", "th", "tr", "pre", "table",
-    "ul", "ol", "dt", "dd", "title", "blockquote", "hr",
-}
-HIDDEN_TAGS = {"script", "style", "head"}
-
-
-class TextOfHtml(html.parser.HTMLParser):
-    """The text of an HTML page, a line break at every block element."""
-
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.parts = []
-        self.hidden = 0
-
-    def handle_starttag(self, tag, attrs):
-        if tag in HIDDEN_TAGS:
-            self.hidden += 1
-        if tag in BLOCK_TAGS:
-            self.parts.append("\n")
-
-    def handle_endtag(self, tag):
-        if tag in HIDDEN_TAGS:
-            self.hidden -= 1
-        if tag in BLOCK_TAGS:
-            self.parts.append("\n")
-
-    def handle_data(self, data):
-        if not self.hidden:
-            self.parts.append(data)
-
-
-def clean(text):
-    return re.sub(r"\s+", " ", text).strip()
 
 
 def html_paragraphs(path):
@@ -155,23 +118,6 @@ def course_paragraphs(path):
     return paragraphs
 
 
-def fetch_debs(folder):
-    names = [f"{name}={version}" for name, version in PACKAGES.items()]
-    subprocess.run(["apt-get", "download", *names], cwd=folder, check=True)
-
-
-def unpack(debs, into):
-    for name in PACKAGES:
-        found = sorted(glob.glob(os.path.join(debs, f"{name}_*.deb")))
-        if not found:
-            sys.exit(f"no {name}_*.deb in {debs}")
-        deb = found[-1]
-        version = os.path.basename(deb).split("_")[1].replace("%2b", "+")
-        if version != PACKAGES[name]:
-            print(f"warning: {name} {version}, the text was made from {PACKAGES[name]}", file=sys.stderr)
-        subprocess.run(["dpkg-deb", "-x", deb, into], check=True)
-
-
 def build(root):
     paragraphs = course_paragraphs(os.path.join(root, COURSE))
     for page in sorted(glob.glob(os.path.join(root, HELP_DIR, "*.html"))):
@@ -185,38 +131,8 @@ def build(root):
             continue
         seen.add(p)
         kept.append(p)
-    text = "\n".join(kept) + "\n"
-
-    for wrong, right in CORRECTIONS:
-        pattern = re.compile(f"(?<![{LETTER}])({wrong}|{wrong.capitalize()})(?![{LETTER}])")
-        text, n = pattern.subn(lambda m: right if m.group(1)[0].islower() else right.capitalize(), text)
-        if n == 0:
-            sys.exit(f"the correction «{wrong}» → «{right}» found nothing")
-    return text
-
-
-def main(argv):
-    args = list(argv)
-    debs = None
-    if "--debs" in args:
-        i = args.index("--debs")
-        debs = args[i + 1]
-        del args[i : i + 2]
-    out = args[0] if args else os.path.join("tests", "data", "eval", "manuals.txt")
-    with tempfile.TemporaryDirectory() as tmp:
-        if debs is None:
-            debs = os.path.join(tmp, "debs")
-            os.mkdir(debs)
-            fetch_debs(debs)
-        root = os.path.join(tmp, "root")
-        unpack(debs, root)
-        text = build(root)
-    with open(out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    words = re.findall(f"[{LETTER}]+", text)
-    print(f"{out}: {len(text.encode('utf-8'))} bytes, {len(words)} words, "
-          f"{sum(1 for w in words if 'ё' in w.lower())} with ё", file=sys.stderr)
+    return corrected("\n".join(kept) + "\n", CORRECTIONS)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    main(sys.argv[1:], PACKAGES, os.path.join("tests", "data", "eval", "manuals.txt"), build)

@@ -5,35 +5,50 @@
 #include "ui/searchbox.h"
 #include "ui/sortbox.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace, QAction* filterClear,
                                QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("pnl_Controls"));
-    setFixedWidth(191);
-    auto* v = new QVBoxLayout(this);
+    // The groups scroll when the window is lower than they are: the panel never makes the window taller
+    // (a run's information box above the filter and sort boxes is taller than a small screen).
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    fScroll = new QScrollArea(this);
+    fScroll->setObjectName(QStringLiteral("scr_Controls"));
+    fScroll->setFrameShape(QFrame::NoFrame);
+    fScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fScroll->setWidgetResizable(true);
+    fScroll->setFocusPolicy(Qt::NoFocus); // Tab goes through the controls, not the area
+    outer->addWidget(fScroll);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("pnl_ControlGroups"));
+    auto* v = new QVBoxLayout(content);
     v->setContentsMargins(10, 10, 8, 10);
 
-    fSearch = new TDSearchBox(findAll, this);
+    fSearch = new TDSearchBox(findAll, content);
     v->addWidget(fSearch);
-    fInfo = new TDRunInfoBox(stop, this);
+    fInfo = new TDRunInfoBox(stop, content);
     fInfo->hide();
     v->addWidget(fInfo);
-    fFilter = new TDFilterBox(filterClear, this);
+    fFilter = new TDFilterBox(filterClear, content);
     connect(fFilter, &TDFilterBox::FilterBitFlipped, this, &TDControlPanel::FilterBitFlipped);
     connect(fFilter, &TDFilterBox::FilterApplyRequested, this, &TDControlPanel::FilterApplyRequested);
     fFilter->hide();
     v->addWidget(fFilter);
-    fSort = new TDSortBox(this);
+    fSort = new TDSortBox(content);
     connect(fSort, &TDSortBox::GroupingClicked, this, &TDControlPanel::GroupingClicked);
     connect(fSort, &TDSortBox::SortWordsChosen, this, &TDControlPanel::SortWordsChosen);
     connect(fSort, &TDSortBox::SortEntriesChosen, this, &TDControlPanel::SortEntriesChosen);
     fSort->hide();
     v->addWidget(fSort);
 
-    btn_Replace = new QPushButton(QStringLiteral("заменить"), this);
+    btn_Replace = new QPushButton(QStringLiteral("заменить"), content);
     btn_Replace->setObjectName(QStringLiteral("btn_Replace"));
     btn_Replace->setFixedSize(99, 26);
     connect(btn_Replace, &QPushButton::clicked, replace, &QAction::trigger);
@@ -49,7 +64,18 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     for (QWidget* group :
          {static_cast<QWidget*>(fSearch), static_cast<QWidget*>(fFilter), static_cast<QWidget*>(fSort)})
         needed = qMax(needed, group->sizeHint().width() + m.left() + m.right());
+    content->setFixedWidth(needed);
+    fScroll->setWidget(content);
+    // The scroll bar takes its room beside the groups only while it shows.
     setFixedWidth(needed);
+    connect(fScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, needed](int, int max) {
+        setFixedWidth(needed + (max > 0 ? fScroll->verticalScrollBar()->sizeHint().width() : 0));
+    });
+    // A control that takes the focus (Tab, a shortcut) is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this, content](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now))
+            fScroll->ensureWidgetVisible(now);
+    });
     // Shown only for the sources that have them; they count for the width all the same.
     fSearch->HideSourceOnlyOptions();
 }

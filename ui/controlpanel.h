@@ -7,6 +7,7 @@
 class QAction;
 class QCheckBox;
 class QPushButton;
+class QScrollArea;
 class TDFilterBox;
 class TDRunInfoBox;
 class TDSearchBox;
@@ -91,6 +92,7 @@ Q_SIGNALS:
 private:
     void SetTabOrder();
 
+    QScrollArea* fScroll = nullptr; // holds the groups
     TDSearchBox* fSearch = nullptr;
     TDRunInfoBox* fInfo = nullptr;
     TDFilterBox* fFilter = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/filterbox.h"
 
+#include "ui/candidatedelegate.h"
 #include "widgets/tdbutton.h"
+#include "widgets/tdbuttoncolors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -95,6 +97,25 @@ TDFilterBox::TDFilterBox(QAction* filterClear, QWidget* parent)
     connect(btn_FilterClear, &QPushButton::clicked, filterClear, &QAction::trigger);
     v->addWidget(btn_FilterClear, 0, Qt::AlignRight);
     setFixedHeight(255);
+    FollowPalette();
+}
+
+void TDFilterBox::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowPalette();
+}
+
+void TDFilterBox::FollowPalette() {
+    // From the box's own palette: the text box's palette holds the placeholder colour set here.
+    const QPalette& box = palette();
+    QPalette edit = edt_FilterCustom->palette();
+    edit.setColor(QPalette::PlaceholderText,
+                  TDCandidateDelegate::ReadableOn(box.color(QPalette::PlaceholderText),
+                                                  box.color(QPalette::Base), box.color(QPalette::Text)));
+    edt_FilterCustom->setPalette(edit);
+    btn_FilterCustomApply->Colors()->SetTextNormal(TDCandidateDelegate::ReadableOn(
+        QColor(Qt::black), box.color(QPalette::Window), box.color(QPalette::WindowText)));
 }
 
 bool TDFilterBox::CustomFilterOn() const {

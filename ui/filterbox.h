@@ -54,8 +54,12 @@ Q_SIGNALS:
 protected:
     // Alt-clicks on the rating boxes.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The free-text box's placeholder and the caption of "»" in the palette's colours: as they are where
+    // they read on their background, lighter on a dark palette.
+    void FollowPalette();
     void RatingPressed(QCheckBox* box, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     void RatingReleased(QCheckBox* box);
 

@@ -1,9 +1,12 @@
 #include "ui/sortbox.h"
 
+#include "ui/candidatedelegate.h"
 #include "widgets/tdbutton.h"
+#include "widgets/tdbuttoncolors.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +28,21 @@ TDSortBox::TDSortBox(QWidget* parent) : QGroupBox(QStringLiteral(" сортир�
     gv->addWidget(btn_SortLevel1, 1, 1);
     gv->addWidget(new QLabel(QStringLiteral("затем по"), this), 2, 0);
     gv->addWidget(btn_SortLevel2, 2, 1);
+    FollowPalette();
+}
+
+void TDSortBox::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowPalette();
+}
+
+void TDSortBox::FollowPalette() {
+    // The buttons are see-through until the mouse is over them: their caption stands on the box.
+    const QColor caption = TDCandidateDelegate::ReadableOn(
+        QColor(Qt::black), palette().color(QPalette::Window), palette().color(QPalette::WindowText));
+    for (TDButton* b : {btn_SortLevel1, btn_SortLevel2})
+        b->Colors()->SetTextNormal(caption);
 }
 
 TDButton* TDSortBox::SortButton(const QString& caption, const QList<QPair<QString, int>>& items, bool words) {

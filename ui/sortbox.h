@@ -26,7 +26,13 @@ Q_SIGNALS:
     void SortWordsChosen(int kind);
     void SortEntriesChosen(int kind);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The sort buttons' captions in the palette's colours: black where it reads on the box's background,
+    // the palette's text on a dark one.
+    void FollowPalette();
     TDButton* SortButton(const QString& caption, const QList<QPair<QString, int>>& items, bool words);
 
     QCheckBox* chk_Morfology = nullptr;

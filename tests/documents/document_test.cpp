@@ -6,6 +6,7 @@
 #include "tests/documents/documenttesting.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,9 @@ TEST(DocumentLoading, ByTypeAndContent) {
 }
 
 // A windows-1251 book with a line of scanned text whose bytes rate as UTF-8 but are no UTF-8 is read
-// as the windows-1251 it declares; mixed encodings name two different lines.
+// as the windows-1251 it declares; mixed encodings name two different lines. A book that declares
+// windows-1251 with a line of clear UTF-8 beside its windows-1251 lines is read as it declares, with a
+// note naming both lines (a save writes every byte back as it was).
 TEST(DocumentLoading, OnlyWellFormedUtf8CountsAsUtf8) {
     TestFolder dir;
     const QByteArray scanned = Utf8("привет всем ") + To1251(QStringLiteral("елка"));
@@ -210,6 +213,20 @@ TEST(DocumentLoading, OnlyWellFormedUtf8CountsAsUtf8) {
     EXPECT_EQ(doc.FileEncoding(), feWin1251);
     ASSERT_EQ(doc.CommonFile().Count(), 2);
     EXPECT_TRUE(doc.CommonFile().Lines()[1].endsWith(QStringLiteral("елка</p>")));
+
+    const QByteArray utf8Line = Utf8("<p>ещё</p>");
+    const QString declared = dir.WriteBytes(
+        QStringLiteral("mixed.fb2"),
+        To1251(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<p>елка</p>\n")) +
+            utf8Line);
+    TDDocument declaredBook;
+    declaredBook.FileOpen(declared);
+    EXPECT_EQ(declaredBook.FileEncoding(), feWin1251);
+    ASSERT_EQ(declaredBook.CommonFile().Count(), 3);
+    EXPECT_EQ(declaredBook.CommonFile().Lines()[1], QStringLiteral("<p>елка</p>"));
+    EXPECT_EQ(declaredBook.CommonFile().Lines()[2], QStringDecoder("windows-1251").decode(utf8Line));
+    EXPECT_TRUE(declaredBook.Note().contains(QStringLiteral("строка 3 похожа на UTF-8, а строка 2 — нет")))
+        << declaredBook.Note().toStdString();
 
     const QString mixed = dir.WriteBytes(QStringLiteral("mixed.txt"), scanned + "\n" + Utf8("ещё"));
     const QString message = ErrorOf([&] { TDDocument().FileOpen(mixed); });

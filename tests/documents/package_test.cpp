@@ -295,6 +295,74 @@ TEST(Packages, ZippedFb2KeepsEveryByteButTheLetters) {
               QStringLiteral("/к/Новая.fb2.zip"));
 }
 
+// The new letters of a zipped FB2 are new bytes, and the same bytes can be windows-1251 and UTF-8: «ё»
+// in windows-1251 (B8) completes a UTF-8 pair after a capital («Пё» is CF B8), «е» (E5) breaks one
+// («Сё» is D1 B8). A book is written only when it reads back as written: one that declares windows-1251
+// is read so even when a line looks like UTF-8 (with a note); another that would read differently is
+// refused with a message, and nothing is written.
+TEST(Packages, ZippedFb2ReadsBackAsWritten) {
+    QStringEncoder to1251("windows-1251");
+    const auto cp = [&](const char* text) {
+        return QByteArray(to1251.encode(QString::fromUtf8(text)));
+    };
+    const QByteArray mixedLines = "<FictionBook><body><p>" + QByteArray("ё ё") + "</p>\n<p>" + cp("Сё Сё") +
+                                  "</p></body></FictionBook>\n";
+    const struct {
+        const char* Name;
+        QByteArray Book;
+        bool Written;
+    } cases[] = {
+        {"a UTF-8 line beside windows-1251 that is UTF-8 too, no declaration", mixedLines, false},
+        {"the same, declared windows-1251",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + mixedLines, true},
+        {"UTF-8 and windows-1251 in one line",
+         "<FictionBook><body><p>" + QByteArray("дом") + "</p><p>" + cp("Пе") + "</p></body></FictionBook>\n",
+         false},
+        {"windows-1251 as declared", cp("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<p>Пе Её</p>"),
+         true},
+    };
+    const auto swapped = [](QChar c) {
+        const QString from = QStringLiteral("еёЕЁ");
+        const QString to = QStringLiteral("ёеЁЕ");
+        const qsizetype at = from.indexOf(c);
+        return at < 0 ? c : to[at];
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("книга.fb2.zip"));
+        ASSERT_TRUE(WriteZip(path, {{QStringLiteral("книга.fb2"), c.Book}}));
+        TDDocument doc;
+        doc.FileOpen(path);
+        // «ё» over every «е» and «е» over every «ё», as a run over words with «ё» may write.
+        QStringList expected = doc.CommonFile().Lines();
+        for (int line = 0; line < expected.size(); ++line)
+            for (qsizetype pos = 0; pos < expected[line].size(); ++pos)
+                if (swapped(expected[line][pos]) != expected[line][pos]) {
+                    expected[line][pos] = swapped(expected[line][pos]);
+                    doc.CommonFile().SetChar(line, pos, expected[line][pos]);
+                }
+        const QString saved = QDir(dir.path()).filePath(QStringLiteral("книга (ё).fb2.zip"));
+        if (!c.Written) {
+            QString message;
+            try {
+                SaveDocument(doc, saved, {});
+            } catch (const TDError& e) {
+                message = e.Message();
+            }
+            EXPECT_TRUE(message.contains(QStringLiteral("«книга.fb2» нельзя записать")))
+                << message.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(saved));
+            continue;
+        }
+        SaveDocument(doc, saved, {});
+        TDDocument again;
+        again.FileOpen(saved);
+        EXPECT_EQ(again.CommonFile().Lines(), expected);
+        EXPECT_EQ(again.CommonFile().Encoding(), feWin1251);
+    }
+}
+
 // Bad input gets a clear message naming the file and the reason, and the open document stays.
 TEST(Packages, BrokenPackagesAreRefusedWithAClearMessage) {
     QTemporaryDir dir;

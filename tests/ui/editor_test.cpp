@@ -841,6 +841,59 @@ TEST(EditorScreen, ListRowsReadOnADarkPalette) {
     EXPECT_GT(box, red) << word.x() << "," << word.y() << " " << word.width() << "x" << word.height();
 }
 
+// The captions of the sort buttons (see-through until the mouse is over them), of "»", and the
+// placeholder of the free-text filter read on a dark palette as on a light one.
+TEST(EditorScreen, SortAndFilterTextsReadOnADarkPalette) {
+    TestFolder dir;
+    Window w(dir);
+    Analysed(w, dir);
+    w.form->show();
+    const auto luminance = [](const QColor& c) {
+        const auto ch = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        return (qMax(luminance(a), luminance(b)) + 0.05) / (qMin(luminance(a), luminance(b)) + 0.05);
+    };
+    // The pixels of a button's caption (inside its frame, left of a drop-down mark) that stand out from
+    // background by at least ratio.
+    const auto readablePixels = [&](QWidget* button, const QColor& background, double ratio) {
+        const QImage shot = button->grab().toImage();
+        const QRect caption =
+            QRect(QPoint(0, 0), button->size()).adjusted(4, 3, button->width() > 40 ? -12 : -4, -3);
+        int n = 0;
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            for (int y = caption.top(); y <= caption.bottom(); ++y)
+                n += contrast(shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio()),
+                              background) >= ratio;
+        return n;
+    };
+    auto* edit = w.Find<QLineEdit>("edt_FilterCustom");
+    edit->clear();
+    const QPalette original = w.form->palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    for (const QPalette& palette : {dark, original}) {
+        w.form->setPalette(palette);
+        QApplication::processEvents();
+        const QColor window = palette.color(QPalette::Window);
+        for (const char* name : {"btn_SortLevel1", "btn_SortLevel2", "btn_FilterCustomApply"}) {
+            SCOPED_TRACE(name);
+            EXPECT_GT(readablePixels(w.Find<QWidget>(name), window, 4.5), 0);
+        }
+        EXPECT_GE(
+            contrast(edit->palette().color(QPalette::PlaceholderText), edit->palette().color(QPalette::Base)),
+            3.0);
+    }
+    // The light palette keeps its own placeholder colour.
+    EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), original.color(QPalette::PlaceholderText));
+}
+
 // Hints where a user needs a meaning.
 TEST(EditorStale, HintsSayWhatThingsMean) {
     TestFolder dir;

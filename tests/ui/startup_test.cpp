@@ -25,6 +25,8 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -334,6 +336,67 @@ TEST(EndToEnd, InCopyModeFromTheStartUpChoice) {
     EXPECT_GT(w->Entries().Count(), 5) << w->LastMessage().toStdString();
     EXPECT_EQ(LabelText(w, "lbl_WordsCount"), Number(totals.Words));
     EXPECT_EQ(LabelText(w, "lbl_ParagraphsCount"), QStringLiteral("3"));
+}
+
+// The window's minimum height whenever the run's information box shows or changes, and its tallest
+// size.
+class HeightWatch : public QObject {
+public:
+    HeightWatch(QWidget* window, QWidget* info) : fWindow(window) {
+        window->installEventFilter(this);
+        info->installEventFilter(this);
+    }
+    int MaxMinimum = 0;
+    int MaxHeight = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == fWindow && event->type() == QEvent::Resize)
+            MaxHeight = qMax(MaxHeight, static_cast<QResizeEvent*>(event)->size().height());
+        else if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
+            MaxMinimum = qMax(MaxMinimum, fWindow->minimumSizeHint().height());
+        return false;
+    }
+
+private:
+    QWidget* fWindow;
+};
+
+// On a small screen the window keeps its size through a run: the control panel scrolls rather than
+// make the window taller when the run's information box shows above the filter and sort boxes, so the
+// window never grows past the screen, and it has its size again after the run (the second run starts
+// with the filter and sort boxes shown).
+TEST(EndToEnd, TheWindowKeepsItsSizeThroughARunOnASmallScreen) {
+    Startup app;
+    const QString story = app.Dir().WriteBytes(QStringLiteral("Материал.icml"),
+                                               icml::File({kStoryText, QStringLiteral("Второй: еще елки.")}));
+    ASSERT_TRUE(app.Start({kInCopyKey, kEnter}));
+    TMainForm* w = app.Window();
+    ASSERT_EQ(w->Session().Source().Kind(), osInCopy);
+    AnswerFileDialogs(w, story);
+    app.Key(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+    QApplication::processEvents();
+    const QRect screen = w->screen()->availableGeometry();
+    const QSize before = w->size();
+    HeightWatch watch(w, Child<QWidget>(w, "pnl_Info"));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        app.Key(Qt::Key_F9);
+        ASSERT_GT(w->Entries().Count(), 0) << w->LastMessage().toStdString();
+        QApplication::processEvents();
+        EXPECT_LE(watch.MaxMinimum, before.height());
+        EXPECT_LE(watch.MaxHeight, before.height());
+        EXPECT_EQ(w->size(), before);
+        EXPECT_LE(w->frameGeometry().height(), screen.height());
+    }
+    // Every group of the panel can be reached: the panel scrolls to the replace button.
+    auto* replace = Child<QWidget>(w, "btn_Replace");
+    ASSERT_TRUE(replace->isVisibleTo(w));
+    replace->setFocus();
+    QApplication::processEvents();
+    const QRect panel(Child<QWidget>(w, "pnl_Controls")->mapTo(w, QPoint(0, 0)),
+                      Child<QWidget>(w, "pnl_Controls")->size());
+    EXPECT_TRUE(panel.contains(QRect(replace->mapTo(w, QPoint(0, 0)), replace->size())));
 }
 
 TEST(EndToEnd, WordModeOnTheSimulatedWordFromTheStartUpChoice) {
