@@ -138,10 +138,30 @@ void BM_SessionReview(benchmark::State& state) {
     state.counters["changed"] = double(changed);
 }
 
+// A text file of 20 MB loaded from its bytes: the encoding scan, the decoding and the line split.
+void BM_LoadText(benchmark::State& state) {
+    QFile f(qEnvironmentVariable("TARV_CORPUS", QStringLiteral(TARV_CORPUS)));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray one = f.readAll();
+    QByteArray bytes;
+    while (bytes.size() < 20 * 1024 * 1024)
+        bytes += one;
+    qint64 lines = 0;
+    for (auto _ : state) {
+        TDDocument document;
+        document.LoadBytes(bytes, ftTXT, QStringLiteral("novel.txt"));
+        lines = document.CommonFile().Count();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["lines"] = double(lines);
+}
+
 BENCHMARK(BM_FindAllWordsInText)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ClassifyWords)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SessionReview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

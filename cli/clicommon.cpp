@@ -162,6 +162,25 @@ qsizetype MaxOccurrences() {
     return ok && fromEnvironment > 0 ? fromEnvironment : kMaxOccurrences;
 }
 
+namespace {
+
+// The letters «е» and «ё» of lines, both cases: no fewer than the candidate words, which hold one
+// each at least; a bound that needs no dictionary.
+qsizetype CountELetters(const QStringList& lines) {
+    qsizetype count = 0;
+    for (const QString& line : lines) {
+        const char16_t* p = reinterpret_cast<const char16_t*>(line.utf16());
+        const qsizetype n = line.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = p[i];
+            count += u == 0x0435 || u == 0x0415 || u == 0x0451 || u == 0x0401;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
 qsizetype CountCandidates(const QStringList& lines, qsizetype stopAfter) {
     const TDDictionarySet& dicts = GlobalDictionaries();
     auto hasE = [](QStringView w) {
@@ -205,7 +224,8 @@ std::unique_ptr<TDDocumentSource> LoadSource(const QString& name, bool throughOf
         name == QLatin1String("-") ? QStringLiteral("стандартный ввод") : QDir::toNativeSeparators(name);
     // Every occurrence costs memory: a text dense with candidates is refused before the analysis.
     const qsizetype limit = MaxOccurrences();
-    if (CountCandidates(document->Lines(), limit) > limit)
+    // Most texts hold fewer letters «е» and «ё» than the limit: their words need not be looked up.
+    if (CountELetters(document->Lines()) > limit && CountCandidates(document->Lines(), limit) > limit)
         throw TDError(QStringLiteral("В «%1» слишком много слов, которым может понадобиться «ё»: больше %2. "
                                      "Столько вхождений не уместится в памяти; разделите текст на части.")
                           .arg(shown)

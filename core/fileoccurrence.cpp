@@ -2,6 +2,7 @@
 
 #include "core/contextentries.h"
 #include "core/contextentry.h"
+#include "core/filedtexts.h"
 #include "core/strutils.h"
 #include "core/word2replace.h"
 #include "core/yosearchrec.h"
@@ -37,17 +38,23 @@ TDContextEntry* FileOccurrence(const TDClassification& result, bool isYoInWord,
         if (filing.KeepRuleList)
             texts.RuleNs = result.RuleNs;
     }
-    constexpr int kRecentLooked = 4;
-    bool shared = false;
-    for (int i = own.Count() - 2; i >= 0 && i >= own.Count() - 1 - kRecentLooked; --i) {
-        if (own[i]->HasTexts(texts)) {
-            entry->ShareTextsOf(*own[i]);
-            shared = true;
-            break;
+    const TDContextEntry* same = nullptr;
+    if (filing.Texts) {
+        same = filing.Texts->Find(texts);
+    } else {
+        constexpr int kRecentLooked = 4;
+        for (int i = own.Count() - 2; i >= 0 && i >= own.Count() - 1 - kRecentLooked && !same; --i) {
+            if (own[i]->HasTexts(texts))
+                same = own[i];
         }
     }
-    if (!shared)
+    if (same) {
+        entry->ShareTextsOf(*same);
+    } else {
         entry->SetTexts(texts);
+        if (filing.Texts)
+            filing.Texts->Add(texts, entry);
+    }
     SetInitialCheckState(entry, result.Unique, isYoInWord, result.ReplaceLevel);
     word.SetVisibleCount(word.VisibleCount() + 1);
     if (group) {

@@ -2,6 +2,7 @@
 
 class TDContextEntries;
 class TDContextEntry;
+class TDFiledTexts;
 class TDWord2Replace;
 struct TDClassification;
 
@@ -17,6 +18,9 @@ struct TDOccurrenceFiling {
     // Whether the numbers of every rule consulted are kept beside the deciding rule (plain text and Word
     // keep them; the story adapter keeps the deciding rule only).
     bool KeepRuleList = true;
+    // The texts filed so far in the run, which the occurrence shares when it has the same and joins
+    // otherwise; without them it shares with the last few occurrences of its word form only.
+    TDFiledTexts* Texts = nullptr;
 };
 
 // Files one classified word, the same way for every analyser: a new occurrence with the classification's

@@ -194,8 +194,13 @@ qsizetype TDRegex::ResumeAfter(QStringView subject, qsizetype start, qsizetype e
 }
 
 QString TDRegex::Sanitized(QStringView text) {
+    // Most texts hold no surrogate at all, which a plain pass over them tells.
+    const char16_t* p = text.utf16();
+    qsizetype first = 0;
+    while (first < text.size() && !QChar::isSurrogate(p[first]))
+        ++first;
     QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = first; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             ++i;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 TDByteOrderMark ByteOrderMarkOf(QByteArrayView bytes) {
@@ -90,16 +91,7 @@ bool IsLikelyWide(char32_t c) {
 }
 
 // The classes of characters the rating tells apart (TDTextRater::ClassOf).
-enum : quint8 {
-    kRussianLower = 1,
-    kRussianUpper = 2,
-    kLatin = 4,
-    kUnlikely = 8,
-    kNotAfterLetter = 16,
-    kLikelyWide = 32,
-    kClosingQuote = 64, // "»" and "”": a letter does not follow them directly
-    kRussian = kRussianLower | kRussianUpper
-};
+using enum TDTextRater::Class;
 
 quint8 ComputeClass(char32_t c) {
     quint8 cls = 0;
@@ -208,32 +200,6 @@ quint8 TDTextRater::ClassOf(char32_t c) {
     return c < kClassTableSize ? ClassTable()[c] : ComputeClass(c);
 }
 
-void TDTextRater::AddClass(quint8 cls, bool wide) {
-    if (cls & kRussian) {
-        if (cls & kRussianLower) {
-            // A lower-case letter continues a word, but not after two capitals ("РЁРё").
-            if ((fPrev & kRussian) && !(fPrev2 & kRussianUpper))
-                fScore += 1;
-            else if ((fPrev & kRussianUpper) && (fPrev2 & kRussianUpper))
-                fScore -= 2;
-        } else if (fPrev & kRussianLower) {
-            fScore -= 2;
-        }
-        // Cyrillic glued to Latin, or a letter right after a closing quote.
-        if (fPrev & (kLatin | kClosingQuote))
-            fScore -= 2;
-    } else if (cls & kLatin) {
-        if (fPrev & kRussian)
-            fScore -= 2;
-    } else if ((cls & kUnlikely) || ((fPrev & kRussian) && (cls & kNotAfterLetter))) {
-        fScore -= 2;
-    } else if (wide && (cls & kLikelyWide)) {
-        fScore += 1;
-    }
-    fPrev2 = fPrev;
-    fPrev = cls;
-}
-
 bool Utf8ReadsBetter(qint64 utf8Score, qint64 win1251Score) {
     // The same bytes can be both ("и" in UTF-8 is "Рё" in windows-1251): a tie is windows-1251, the
     // encoding of text without a mark.
@@ -262,14 +228,29 @@ inline void AddAscii8(TDTextRater& rater, const uchar* p, const std::array<quint
     rater.AddClass(classes[p[7]]);
 }
 
+// Where a scan writes the UTF-8 reading of the bytes, as long as every line is well-formed.
+struct TDScanOutput {
+    char16_t* Out = nullptr; // null: nothing is written
+    qsizetype Written = 0;   // characters written; -1 once a line was not well-formed
+};
+
+// Writes the 8 bytes at p, all ASCII, as 8 characters.
+inline void WidenAscii8(const uchar* p, char16_t* out) {
+    for (int k = 0; k < 8; ++k)
+        out[k] = p[k];
+}
+
 // Scans the lines in one pass: each line's bytes are checked and, as long as they are well-formed,
-// rated both ways at once; a sequence is decoded once. Up to the first byte of 0x80 or above both
-// readings are the same, so they are rated once (the UTF-8 rater), and runs of printable ASCII are
-// taken 8 bytes at a time.
-TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
+// rated both ways at once; a sequence is decoded once, and written to output while every line so far
+// is well-formed. Up to the first byte of 0x80 or above both readings are the same, so they are rated
+// once (the UTF-8 rater), and runs of printable ASCII are taken 8 bytes at a time.
+TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible,
+                     TDScanOutput* output = nullptr) {
     TDUtf8Scan scan;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
+    // The next character to write; null when nothing is (any more).
+    char16_t* out = output ? output->Out : nullptr;
     const std::array<quint8, 256>& cp1251 = Windows1251Classes();
     const std::array<quint8, kClassTableSize>& classes = ClassTable();
     qsizetype i = 0;
@@ -286,6 +267,10 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
                     AddAscii8(u, p + i, cp1251);
                     if (high)
                         AddAscii8(w, p + i, cp1251);
+                    if (out) {
+                        WidenAscii8(p + i, out);
+                        out += 8;
+                    }
                 }
                 i += 8;
                 continue;
@@ -301,6 +286,8 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
                     u.AddClass(cls);
                     if (high)
                         w.AddClass(cls);
+                    if (out)
+                        *out++ = b;
                 }
                 ++i;
                 continue;
@@ -316,15 +303,19 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
             // Two-byte sequences (Cyrillic) first.
             if (b >= 0xC2 && b <= 0xDF && n - i >= 2 && IsContinuation(p[i + 1])) {
                 const uchar b1 = p[i + 1];
-                u.AddClass(classes[char32_t(b & 0x1F) << 6 | (b1 & 0x3F)]);
+                const char16_t c = char16_t((b & 0x1F) << 6 | (b1 & 0x3F));
+                u.AddClass(classes[c]);
                 w.AddClass(cp1251[b]);
                 w.AddClass(cp1251[b1]);
+                if (out)
+                    *out++ = c;
                 i += 2;
                 continue;
             }
             const int len = SequenceLength(p + i, n - i);
             if (len == 0) {
                 bad = true;
+                out = nullptr; // the reading is of no use from here on
                 ++i;
                 continue;
             }
@@ -332,12 +323,26 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
             u.AddClass(c < kClassTableSize ? classes[c] : ComputeClass(c), len >= 3);
             for (int k = 0; k < len; ++k)
                 w.AddClass(cp1251[p[i + k]]);
+            if (out) {
+                if (QChar::requiresSurrogates(c)) {
+                    *out++ = QChar::highSurrogate(c);
+                    *out++ = QChar::lowSurrogate(c);
+                } else {
+                    *out++ = char16_t(c);
+                }
+            }
             i += len;
         }
-        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            if (out)
+                *out++ = u'\r';
             ++i;
-        if (i < n)
+        }
+        if (i < n) {
+            if (out)
+                *out++ = p[i];
             ++i;
+        }
         if (!high)
             continue;
         const qint64 uScore = u.Score();
@@ -361,6 +366,8 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
                 break;
         }
     }
+    if (output)
+        output->Written = out ? out - output->Out : -1;
     return scan;
 }
 
@@ -388,27 +395,63 @@ TDUtf8Scan Joined(const TDUtf8Scan& a, const TDUtf8Scan& b) {
 
 } // namespace
 
-TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
+namespace {
+
+// The whole scan, with the reading written to output when given.
+TDUtf8Scan ScanAll(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible, TDScanOutput* output) {
     // A whole big text is scanned in two halves at once, split after a line feed (so that a CR LF
-    // stays in one piece); every line is rated alone, so the halves give what one scan gives.
+    // stays in one piece); every line is rated alone, so the halves give what one scan gives. The
+    // second half writes its reading into a buffer of its own, copied behind the first half's reading:
+    // where the first one ends is known only at its end.
     if (maxLines < 0 && !stopAtPlausible && bytes.size() >= kParallelScanBytes &&
         std::thread::hardware_concurrency() > 1) {
         const qsizetype lf = bytes.indexOf('\n', bytes.size() / 2);
         if (lf >= 0 && lf + 1 < bytes.size()) {
+            TDScanOutput secondOutput;
+            std::unique_ptr<char16_t[]> secondBuffer;
+            if (output) {
+                secondBuffer.reset(new char16_t[size_t(bytes.size() - lf - 1)]);
+                secondOutput.Out = secondBuffer.get();
+            }
             TDUtf8Scan second;
-            std::thread helper([&] { second = ScanLines(bytes.sliced(lf + 1), -1, false); });
+            std::thread helper([&] {
+                second = ScanLines(bytes.sliced(lf + 1), -1, false, output ? &secondOutput : nullptr);
+            });
             TDUtf8Scan first;
             try {
-                first = ScanLines(bytes.first(lf + 1), -1, false);
+                first = ScanLines(bytes.first(lf + 1), -1, false, output);
             } catch (...) {
                 helper.join();
                 throw;
             }
             helper.join();
+            if (output && output->Written >= 0) {
+                if (secondOutput.Written < 0) {
+                    output->Written = -1;
+                } else {
+                    std::memcpy(output->Out + output->Written, secondOutput.Out,
+                                size_t(secondOutput.Written) * sizeof(char16_t));
+                    output->Written += secondOutput.Written;
+                }
+            }
             return Joined(first, second);
         }
     }
-    return ScanLines(bytes, maxLines, stopAtPlausible);
+    return ScanLines(bytes, maxLines, stopAtPlausible, output);
+}
+
+} // namespace
+
+TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausible) {
+    return ScanAll(bytes, maxLines, stopAtPlausible, nullptr);
+}
+
+TDUtf8Scan ScanAndReadUtf8Lines(QByteArrayView bytes, QChar* out, qsizetype* written) {
+    TDScanOutput output;
+    output.Out = reinterpret_cast<char16_t*>(out);
+    const TDUtf8Scan scan = ScanAll(bytes, -1, false, &output);
+    *written = output.Written;
+    return scan;
 }
 
 TDTextDecision DecideText(const TDUtf8Scan& scan) {

@@ -32,10 +32,45 @@ public:
     // The rating so far; higher is more like Russian text.
     qint64 Score() const { return fScore; }
 
-    // What the rating needs to know of a character, as a set of bits (see the .cpp); adding a
-    // character's class rates as adding the character.
+    // What the rating needs to know of a character, as a set of these bits; adding a character's
+    // class rates as adding the character.
+    enum Class : quint8 {
+        kRussianLower = 1,
+        kRussianUpper = 2,
+        kLatin = 4,
+        kUnlikely = 8,
+        kNotAfterLetter = 16,
+        kLikelyWide = 32,
+        kClosingQuote = 64, // "»" and "”": a letter does not follow them directly
+        kRussian = kRussianLower | kRussianUpper
+    };
     static quint8 ClassOf(char32_t c);
-    void AddClass(quint8 cls, bool wide = false);
+    // Here in the header, so that the scan of a whole text rates without a call per character.
+    void AddClass(quint8 cls, bool wide = false) {
+        if (cls & kRussian) {
+            if (cls & kRussianLower) {
+                // A lower-case letter continues a word, but not after two capitals ("РЁРё").
+                if ((fPrev & kRussian) && !(fPrev2 & kRussianUpper))
+                    fScore += 1;
+                else if ((fPrev & kRussianUpper) && (fPrev2 & kRussianUpper))
+                    fScore -= 2;
+            } else if (fPrev & kRussianLower) {
+                fScore -= 2;
+            }
+            // Cyrillic glued to Latin, or a letter right after a closing quote.
+            if (fPrev & (kLatin | kClosingQuote))
+                fScore -= 2;
+        } else if (cls & kLatin) {
+            if (fPrev & kRussian)
+                fScore -= 2;
+        } else if ((cls & kUnlikely) || ((fPrev & kRussian) && (cls & kNotAfterLetter))) {
+            fScore -= 2;
+        } else if (wide && (cls & kLikelyWide)) {
+            fScore += 1;
+        }
+        fPrev2 = fPrev;
+        fPrev = cls;
+    }
 
 private:
     qint64 fScore = 0;
@@ -68,6 +103,11 @@ struct TDUtf8Scan {
 // Scans at most maxLines lines of bytes (all of them when maxLines is negative). stopAtPlausible ends
 // the scan at the first plausible UTF-8 line.
 TDUtf8Scan ScanUtf8Lines(QByteArrayView bytes, qsizetype maxLines = -1, bool stopAtPlausible = false);
+// Scans all lines and, in the same pass, reads the bytes as UTF-8 into out, which has room for
+// bytes.size() characters: every byte is read, line breaks, NUL and a leading byte-order mark
+// included. The reading is whole only when no line failed: *written then gets its length in
+// characters, else -1 (and what out holds is of no use).
+TDUtf8Scan ScanAndReadUtf8Lines(QByteArrayView bytes, QChar* out, qsizetype* written);
 
 // What a scan decides for text without a byte-order mark.
 enum class TDTextDecision {

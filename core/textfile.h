@@ -9,17 +9,22 @@
 // The one line splitter: calls line(start, length) for each line of text, in order. Lines end at CR,
 // LF or CR LF; a last line without a line break counts, a final line break adds no empty line.
 template <class Line> void ForEachLine(QStringView text, Line&& line) {
-    const QChar* p = text.data();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        line(start, i - start);
-        if (c == u'\r' && i + 1 < n && p[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+    // The next CR and the next LF (-1: none is left), each found by the library's fast search and kept
+    // while it lies ahead: a text with one kind of line break looks for the other once.
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        line(start, end - start);
+        start = end + 1;
+        if (end == cr && start < n && text[start] == QLatin1Char('\n'))
+            ++start;
+        if (cr >= 0 && cr < start)
+            cr = text.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = text.indexOf(u'\n', start);
     }
     if (start < n)
         line(start, n - start);

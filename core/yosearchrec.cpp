@@ -38,6 +38,21 @@ void AssignView(QString& dst, QStringView src) {
     }
 }
 
+// c in lower case, "ё" folded to "е"; the letters of Russian words and ASCII without a table lookup.
+inline QChar LowerFoldedYo(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0x0430 && u <= 0x044F)
+        return c;
+    if (u >= 0x0410 && u <= 0x042F)
+        return QChar(char16_t(u + 0x20));
+    if (u == 0x0451 || u == 0x0401)
+        return QChar(0x0435);
+    if (u < 0x80)
+        return QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 0x20) : u);
+    const QChar lower = c.toLower();
+    return lower == QChar(0x0451) ? QChar(0x0435) : lower;
+}
+
 } // namespace
 
 void TDYoSearchRec::Prepare(const QString& wordFound, const QString& wordFoundPure,
@@ -61,16 +76,15 @@ void TDYoSearchRec::Prepare(QStringView wordFound, QStringView wordFoundPure, co
     }
     // The key: "ё" folded to "е", then lower case.
     AssignView(WordForDict, wordFoundPure);
-    for (QChar& c : WordForDict) {
-        c = c.toLower();
-        if (c == QChar(0x0451))
-            c = QChar(0x0435);
-    }
+    for (QChar& c : WordForDict)
+        c = LowerFoldedYo(c);
     ID1 = dicts.Dictionary.EWords().IndexOfLower(WordForDict);
     ID2 = ID1 == -1 ? dicts.Duals.UniqueDualEWords().IndexOfLower(WordForDict) : -1;
-    ThreeCondition =
-        WordForDict.contains(u"трех") && !WordForDict.contains(u"стреха") && !WordForDict.contains(u"утрехт");
-    FourCondition = WordForDict.contains(u"четырех");
+    // Both need "рех": a key without it meets neither condition.
+    const bool rekh = WordForDict.contains(u"рех");
+    ThreeCondition = rekh && WordForDict.contains(u"трех") && !WordForDict.contains(u"стреха") &&
+                     !WordForDict.contains(u"утрехт");
+    FourCondition = rekh && WordForDict.contains(u"четырех");
 }
 
 void TDYoSearchRec::BuildWordYo(const TDDictionarySet& dicts) {

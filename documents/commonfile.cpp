@@ -8,17 +8,9 @@
 
 namespace {
 
-// A string of size characters, not yet written, for a whole document's text: huge pages are asked for
-// before the first character is written.
-QString FreshText(qsizetype size) {
-    QString text(size, Qt::Uninitialized);
-    AdviseHugePages(text.data(), qint64(size) * qint64(sizeof(QChar)));
-    return text;
-}
-
 // Decodes bytes with decoder straight into one fresh buffer.
 QString Decoded(QStringDecoder& decoder, QByteArrayView bytes) {
-    QString text = FreshText(decoder.requiredSpace(bytes.size()));
+    QString text = TDCommonFile::FreshText(decoder.requiredSpace(bytes.size()));
     const QChar* end = decoder.appendToBuffer(text.data(), bytes);
     text.truncate(end - text.constData());
     return text;
@@ -34,6 +26,17 @@ QString SharedLine(const QString& text, qsizetype start, qsizetype length) {
 }
 
 } // namespace
+
+QString TDCommonFile::FreshText(qsizetype size) {
+    QString text(size, Qt::Uninitialized);
+    // Huge pages are asked for before the first character is written.
+    AdviseHugePages(text.data(), qint64(size) * qint64(sizeof(QChar)));
+    return text;
+}
+
+void TDCommonFile::SetDecodedText(QString text, TDFileEncoding encoding) {
+    SetText(std::move(text), encoding);
+}
 
 void TDCommonFile::SetText(QString text, TDFileEncoding encoding) {
     fLines.clear();

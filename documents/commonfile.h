@@ -44,6 +44,11 @@ public:
     // that counts (EffectiveByteOrderMark: UTF-8, or UTF-16 LE or BE followed by plausible UTF-16
     // text): then they are read in that encoding, without the mark.
     void ReadAsWindows1251(QByteArray bytes);
+    // Replaces the content with text already decoded with encoding, which the list takes as its buffer
+    // (text shares its characters with no other string).
+    void SetDecodedText(QString text, TDFileEncoding encoding);
+    // A buffer of size characters, not yet written, for a whole document's text (SetDecodedText).
+    static QString FreshText(qsizetype size);
     // Replaces the content with strings of their own.
     void SetLines(const QStringList& lines, TDFileEncoding encoding);
     // Empties the list; it then counts as never read.

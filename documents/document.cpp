@@ -113,7 +113,11 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
         out.CommonFile.ReadAsWindows1251(std::move(bytes));
         return;
     }
-    const TDUtf8Scan scan = ScanUtf8Lines(bytes);
+    // The scan reads the bytes as UTF-8 on the way: most texts are UTF-8 or ASCII, and then the
+    // reading is the text, without a second pass over the bytes.
+    QString read = TDCommonFile::FreshText(bytes.size());
+    qsizetype readLength = -1;
+    const TDUtf8Scan scan = ScanAndReadUtf8Lines(bytes, read.data(), &readLength);
     if (scan.FirstNulLine >= 0 && LooksLikeUtf16WithoutMark(bytes))
         throw TDError(QStringLiteral("Файл «%1» похож на текст в UTF-16 без метки порядка байтов (BOM): "
                                      "такие файлы не открываются. Сохраните его в UTF-8 или windows-1251.")
@@ -180,10 +184,21 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
         out.FileEncoding = asUtf8 ? feUTF8 : feWin1251;
         break;
     }
-    if (asUtf8)
-        out.CommonFile.ReadAsUtf8(std::move(bytes));
-    else
-        out.CommonFile.ReadAsWindows1251(std::move(bytes));
+    // ASCII reads the same in windows-1251. A leading byte-order mark is left to the decoders, which
+    // drop it.
+    const bool readWhole =
+        readLength >= 0 && (asUtf8 || decision == TDTextDecision::Ascii) && !bytes.startsWith("\xEF\xBB\xBF");
+    if (readWhole) {
+        read.truncate(readLength);
+        bytes = QByteArray(); // one copy of the text at a time
+        out.CommonFile.SetDecodedText(std::move(read), asUtf8 ? feUTF8 : feWin1251);
+    } else {
+        read = QString();
+        if (asUtf8)
+            out.CommonFile.ReadAsUtf8(std::move(bytes));
+        else
+            out.CommonFile.ReadAsWindows1251(std::move(bytes));
+    }
     if (type == ftFB2)
         RefuseNonFb2(out.CommonFile.Text(), shown);
     const QString language = ForeignLanguageOf(out.CommonFile.Text(), type);

@@ -5,6 +5,7 @@
 #include "core/contextreg.h"
 #include "core/contextregs.h"
 #include "core/dictionaryset.h"
+#include "core/filedtexts.h"
 #include "core/fileoccurrence.h"
 #include "core/orderings.h"
 #include "core/strutils.h"
@@ -35,7 +36,10 @@ namespace {
 // behind the word. Worked out once per line.
 class LineContext {
 public:
-    explicit LineContext(const QString& line) : fSize(line.size()) {
+    // hasTag: the line holds a "<" (most lines of text have no tag at all).
+    LineContext(const QString& line, bool hasTag) : fSize(line.size()) {
+        if (!hasTag)
+            return;
         if (line.startsWith(QLatin1String("<p>")))
             fStart = 3;
         const qsizetype q = line.indexOf(QLatin1String("<Content>"));
@@ -150,14 +154,15 @@ private:
         // In markup the scanner tells the text from the tags; elsewhere a line with an embedded image
         // is left out whole.
         std::vector<TDMarkupScanner::Span> markup;
+        const bool hasTag = line.contains(u'<'); // one quick look for the searches of tags below
         if (fMarkup)
             markup = fMarkup->MarkupOf(i);
-        else if (line.contains(QLatin1String("<binary")))
+        else if (hasTag && line.contains(QLatin1String("<binary")))
             return;
         std::size_t nextMarkup = 0;
         fRuleCache.Clear();
         int k = 0;
-        const LineContext context(line);
+        const LineContext context(line, hasTag);
         fPattern.ForEachMatch(line, [&](qsizetype start, qsizetype length) {
             while (nextMarkup < markup.size() &&
                    markup[nextMarkup].first + markup[nextMarkup].second <= start)
@@ -245,6 +250,7 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
                         TDRunControl* control) {
     TDWords2ReplaceIndex wordIndex(words);
     TDWords2ReplaceIndex groupIndex(groups);
+    TDFiledTexts filedTexts;
     int created = 0;
 
     // Files one classified word: its word form, its morphology group and the entry.
@@ -260,6 +266,7 @@ void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWord
         filing.IDID = found.K;
         filing.ChID = int(found.Start + 1);
         filing.Line = i;
+        filing.Texts = &filedTexts;
         FileOccurrence(result, found.IsYoInWord, filing, *word, group, entries);
     };
 

@@ -118,6 +118,21 @@ TEST(CliInputs, WhatCannotBeReadIsSaidPlainly) {
     }
 }
 
+// The limit counts the words the dictionaries know, not the letters «е»: a text full of other words
+// with «е» and few candidates is read and written.
+TEST(CliInputs, LimitCountsCandidatesNotLetters) {
+    TestFolder dir;
+    const QString in = dir.WriteBytes(
+        QStringLiteral("forest.txt"),
+        (QStringLiteral("Лес, лес, лес, лес, лес, лес. ") + QStringLiteral("Он пришел еще раз.")).toUtf8());
+    const QString out = dir.Path(QStringLiteral("out.txt"));
+    const CliResult r = RunCliWith(
+        {QStringLiteral("apply"), QStringLiteral("--dictionaries"), kDicts, in, QStringLiteral("-o"), out},
+        QString(), QString(), {QStringLiteral("TARV_CLI_MAX_OCCURRENCES=5")});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Read(out)).contains(QStringLiteral("лес. Он пришёл ещё раз.")));
+}
+
 // A device that is full: the report of check and the result of apply are errors with the system's
 // reason, and the device stays a device.
 TEST(CliInputs, FullDeviceIsAnErrorWithTheSystemsReason) {

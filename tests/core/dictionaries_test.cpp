@@ -27,6 +27,9 @@ TEST(TextFile, SplitLinesKeepsEmptyLinesButNoPhantomLastLine) {
     EXPECT_EQ(SplitLines(QStringLiteral("a\n\nb\n")), QStringList({"a", "", "b"}));
     EXPECT_EQ(SplitLines(QStringLiteral("a\r\n\r\n")), QStringList({"a", ""}));
     EXPECT_EQ(SplitLines(QStringLiteral(" a \t")), QStringList({" a \t"}));
+    // Line breaks of every kind mixed, each kind far from the next of the other.
+    EXPECT_EQ(SplitLines(QStringLiteral("a\rb\rc\nd\n\ne\r\n\r\rf\r\r\ng")),
+              QStringList({"a", "b", "c", "d", "", "e", "", "", "f", "", "g"}));
     EXPECT_TRUE(SplitLines(QString()).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "core/textfile.h"
 #include "tests/core/testfiles.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,77 @@ TEST(TextEncoding, BigTextScannedInHalvesAsAWhole) {
         EXPECT_EQ(halves.Utf8Score, whole.Utf8Score);
         EXPECT_EQ(halves.Win1251Score, whole.Win1251Score);
         EXPECT_EQ(int(DecideText(halves)), int(DecideText(whole)));
+        // The scan that reads the text on the way scans alike, and reads what the decoder reads.
+        QString read(bytes.size(), Qt::Uninitialized);
+        qsizetype length = 0;
+        const TDUtf8Scan reading = ScanAndReadUtf8Lines(bytes, read.data(), &length);
+        EXPECT_EQ(reading.Lines, whole.Lines);
+        EXPECT_EQ(reading.FailingLines, whole.FailingLines);
+        EXPECT_EQ(reading.FirstNulLine, whole.FirstNulLine);
+        EXPECT_EQ(reading.Utf8Score, whole.Utf8Score);
+        EXPECT_EQ(reading.Win1251Score, whole.Win1251Score);
+        if (whole.FailingLines > 0) {
+            EXPECT_EQ(length, -1);
+        } else {
+            ASSERT_GE(length, 0);
+            read.truncate(length);
+            EXPECT_TRUE(read == QString::fromUtf8(bytes));
+        }
+    }
+}
+
+// The scan reads well-formed UTF-8 as the decoder does, character for character, whatever the line
+// breaks, controls, marks inside the text, characters outside the BMP and noncharacters; a line that
+// is no UTF-8 anywhere leaves no reading.
+TEST(TextEncoding, ScanReadsUtf8AsTheDecoder) {
+    const char* const pieces[] = {
+        "\xD0\xB5",
+        "\xD1\x91",
+        "abc",
+        "x1234567 long ASCII run",
+        "\t",
+        "\x01",
+        "\x7F",
+        "\r",
+        "\n",
+        "\r\n",
+        "\xE2\x80\x94",
+        "\xC2\xAB",
+        "\xF0\x9F\x98\x80",
+        "\xF4\x8F\xBF\xBF",
+        "\xEF\xBF\xBF",
+        "\xEF\xBF\xBE",
+        "\xEF\xB7\x90",
+        "\xEF\xBB\xBF",
+        "\xED\x9F\xBF",
+        "\xEE\x80\x80",
+    };
+    const char* const broken[] = {"\xD0", "\xB8", "\xED\xA0\x80", "\xC0\xAF", "\xFF", "\xF4\x90\x80\x80"};
+    constexpr int kPieces = int(sizeof pieces / sizeof *pieces);
+    constexpr int kBroken = int(sizeof broken / sizeof *broken);
+    std::mt19937 rng(77);
+    for (int t = 0; t < 2000; ++t) {
+        QByteArray bytes = "x"; // the decoder drops a mark at the very start, the scan reads it
+        const int count = int(rng() % 40);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[rng() % unsigned(kPieces)];
+        if (t % 4 == 3)
+            bytes.insert(qsizetype(rng() % unsigned(bytes.size() + 1)), broken[rng() % unsigned(kBroken)]);
+        if (t % 7 == 0)
+            bytes += QByteArray(1, '\0');
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QString read(bytes.size(), Qt::Uninitialized);
+        qsizetype length = 0;
+        const TDUtf8Scan scan = ScanAndReadUtf8Lines(bytes, read.data(), &length);
+        if (!IsWellFormedUtf8(bytes)) {
+            EXPECT_EQ(length, -1);
+            EXPECT_GT(scan.FailingLines, 0);
+            continue;
+        }
+        ASSERT_GE(length, 0);
+        read.truncate(length);
+        EXPECT_TRUE(read ==
+                    QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless).decode(bytes));
     }
 }
 
