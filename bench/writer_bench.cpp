@@ -17,6 +17,7 @@
 #include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
+#include "hosts/writer/writerscript.h"
 #include "hosts/writer/writerword.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,7 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         TDWords2Replace words;
         TDWords2Replace groups;
         TDContextEntries entries;
+        const int calls = Office()->Script()->Runs();
         state.ResumeTiming();
         const TDWordRunResult r = RunWordAnalysis(app, words, &groups, entries, WordRunOptions());
         state.PauseTiming();
@@ -148,6 +150,7 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         state.counters["occurrences"] = r.EntriesAdded;
         state.counters["pages"] = r.PagesTotal;
         state.counters["mirror_reads"] = word->ActiveDocument()->Reads();
+        state.counters["module_calls"] = Office()->Script()->Runs() - calls;
         entries.Clear();
         groups.Clear();
         words.Clear();
@@ -177,12 +180,14 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
                 e->SetCheckedState(*decision);
             toChange += NeedsChange(*e) ? 1 : 0;
         }
+        const int calls = Office()->Script()->Runs();
         state.ResumeTiming();
         const TDWordReplaceResult r = ReplaceInWord(app, entries);
         state.PauseTiming();
         state.counters["to_change"] = toChange;
         state.counters["changed"] = r.Changed;
         state.counters["skipped"] = r.Skipped;
+        state.counters["module_calls"] = Office()->Script()->Runs() - calls;
         entries.Clear();
         groups.Clear();
         words.Clear();
