@@ -3,7 +3,9 @@
 // the whole analysis run of Word mode over it (four wildcard passes, pages, lines and columns from
 // Writer's layout, contexts by Word's sentences), then every suggestion agreed to and written into Writer
 // by Word mode's replacement (each word looked up at its page, line and column and written there; only the
-// letter changes). The same analysis and replacement on the simulated Word beside them.
+// letter changes). The same analysis and replacement on the simulated Word beside them. The walk, the
+// analysis and the replacement through the office run twice: argument 0 call by call over the connection,
+// 1 with the program's Basic module doing the bulk work inside the office (module_calls counts its calls).
 // Run: build/bin/tarv_writer_bench  (TARV_CORPUS=path overrides the text)
 
 #include "core/contextentries.h"
@@ -51,8 +53,10 @@ std::shared_ptr<TDWriterOffice>& Office() {
     return office;
 }
 
-std::shared_ptr<TDWriterWord> Word() {
+// The Word operations on the shared office; officeScript off, everything goes call by call.
+std::shared_ptr<TDWriterWord> Word(bool officeScript = true) {
     TDWriterWordOptions options;
+    options.OfficeScript = officeScript;
     options.FollowActiveDocument = false;
     options.Hidden = true;
     options.CloseOpened = true;
@@ -115,7 +119,7 @@ void BM_WriterWalkNovelLines(benchmark::State& state) {
     const QString path = NovelDocx();
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TDWriterWord> word = Word();
+        std::shared_ptr<TDWriterWord> word = Word(state.range(0) != 0);
         word->DocumentsOpen(path);
         TDWriterDocument* doc = word->ActiveDocument();
         const qsizetype last = doc->Story().Text().size() - 1;
@@ -126,14 +130,14 @@ void BM_WriterWalkNovelLines(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriterWalkNovelLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriterWalkNovelLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriterAnalyseNovel(benchmark::State& state) {
     const QString path = NovelDocx();
     const TDDictionarySet& dicts = Dictionaries();
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TDWriterWord> word = Word();
+        std::shared_ptr<TDWriterWord> word = Word(state.range(0) != 0);
         word->DocumentsOpen(path);
         TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
         app.Connect();
@@ -158,14 +162,14 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriterAnalyseNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriterAnalyseNovel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriterReplaceNovel(benchmark::State& state) {
     const QString path = NovelDocx();
     const TDDictionarySet& dicts = Dictionaries();
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TDWriterWord> word = Word();
+        std::shared_ptr<TDWriterWord> word = Word(state.range(0) != 0);
         word->DocumentsOpen(path);
         TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
         app.Connect();
@@ -195,7 +199,7 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriterReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriterReplaceNovel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same analysis and replacement on the simulated Word, for comparison: what Writer adds. Argument 0
 // reads the novel as the corpus has it (a paragraph per line), 1 as the window opens a text (paragraphs
