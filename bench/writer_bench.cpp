@@ -3,7 +3,9 @@
 // the whole analysis run of Word mode over it (four wildcard passes, pages, lines and columns from
 // Writer's layout, contexts by Word's sentences), then every suggestion agreed to and written into Writer
 // by Word mode's replacement (each word looked up at its page, line and column and written there; only the
-// letter changes). The same analysis and replacement on the simulated Word beside them.
+// letter changes). The same analysis and replacement on the simulated Word beside them. The walk, the
+// analysis and the replacement through the office run twice: argument 0 call by call over the connection,
+// 1 with the program's Basic module doing the bulk work inside the office (module_calls counts its calls).
 // Run: build/bin/tarv_writer_bench  (TARV_CORPUS=path overrides the text)
 
 #include "core/contextentries.h"
@@ -17,6 +19,7 @@
 #include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
+#include "hosts/writer/writerscript.h"
 #include "hosts/writer/writerword.h"
 
 #include <QCoreApplication>
@@ -50,8 +53,10 @@ std::shared_ptr<TDWriterOffice>& Office() {
     return office;
 }
 
-std::shared_ptr<TDWriterWord> Word() {
+// The Word operations on the shared office; officeScript off, everything goes call by call.
+std::shared_ptr<TDWriterWord> Word(bool officeScript = true) {
     TDWriterWordOptions options;
+    options.OfficeScript = officeScript;
     options.FollowActiveDocument = false;
     options.Hidden = true;
     options.CloseOpened = true;
@@ -114,7 +119,7 @@ void BM_WriterWalkNovelLines(benchmark::State& state) {
     const QString path = NovelDocx();
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TDWriterWord> word = Word();
+        std::shared_ptr<TDWriterWord> word = Word(state.range(0) != 0);
         word->DocumentsOpen(path);
         TDWriterDocument* doc = word->ActiveDocument();
         const qsizetype last = doc->Story().Text().size() - 1;
@@ -125,14 +130,14 @@ void BM_WriterWalkNovelLines(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriterWalkNovelLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriterWalkNovelLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriterAnalyseNovel(benchmark::State& state) {
     const QString path = NovelDocx();
     const TDDictionarySet& dicts = Dictionaries();
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TDWriterWord> word = Word();
+        std::shared_ptr<TDWriterWord> word = Word(state.range(0) != 0);
         word->DocumentsOpen(path);
         TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
         app.Connect();
@@ -140,6 +145,7 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         TDWords2Replace words;
         TDWords2Replace groups;
         TDContextEntries entries;
+        const int calls = Office()->Script()->Runs();
         state.ResumeTiming();
         const TDWordRunResult r = RunWordAnalysis(app, words, &groups, entries, WordRunOptions());
         state.PauseTiming();
@@ -148,6 +154,7 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         state.counters["occurrences"] = r.EntriesAdded;
         state.counters["pages"] = r.PagesTotal;
         state.counters["mirror_reads"] = word->ActiveDocument()->Reads();
+        state.counters["module_calls"] = Office()->Script()->Runs() - calls;
         entries.Clear();
         groups.Clear();
         words.Clear();
@@ -155,14 +162,14 @@ void BM_WriterAnalyseNovel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriterAnalyseNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriterAnalyseNovel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriterReplaceNovel(benchmark::State& state) {
     const QString path = NovelDocx();
     const TDDictionarySet& dicts = Dictionaries();
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TDWriterWord> word = Word();
+        std::shared_ptr<TDWriterWord> word = Word(state.range(0) != 0);
         word->DocumentsOpen(path);
         TDWordVarApplication app([word]() -> std::shared_ptr<TDWordOperations> { return word; });
         app.Connect();
@@ -177,12 +184,14 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
                 e->SetCheckedState(*decision);
             toChange += NeedsChange(*e) ? 1 : 0;
         }
+        const int calls = Office()->Script()->Runs();
         state.ResumeTiming();
         const TDWordReplaceResult r = ReplaceInWord(app, entries);
         state.PauseTiming();
         state.counters["to_change"] = toChange;
         state.counters["changed"] = r.Changed;
         state.counters["skipped"] = r.Skipped;
+        state.counters["module_calls"] = Office()->Script()->Runs() - calls;
         entries.Clear();
         groups.Clear();
         words.Clear();
@@ -190,7 +199,7 @@ void BM_WriterReplaceNovel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WriterReplaceNovel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriterReplaceNovel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same analysis and replacement on the simulated Word, for comparison: what Writer adds. Argument 0
 // reads the novel as the corpus has it (a paragraph per line), 1 as the window opens a text (paragraphs

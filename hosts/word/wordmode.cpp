@@ -422,6 +422,7 @@ TDWordReplaceResult ReplaceInWord(TDWordVarApplication& app, TDContextEntries& e
             r.LettersWritten += oldPure[i] != newPure[i] ? 1 : 0;
         AdjustNeighbours(entries, p, oldWord, newWord, oldPure, newPure);
     }
+    app.wa().EndReplacements();
     if (onProgress)
         onProgress(total, total);
     return r;

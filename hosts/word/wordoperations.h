@@ -75,4 +75,7 @@ public:
     virtual void MoveRight(int unit, int count, bool extend) = 0;
     // Selection.SelectCell: selects the table cell that holds the selection.
     virtual void SelectCell() = 0;
+    // Ends a run of replacements: a host that keeps replacements back to write them together writes them
+    // now. Word writes each at once and has nothing to do here.
+    virtual void EndReplacements() {}
 };

@@ -2,6 +2,7 @@
 
 #include "hosts/word/sim/wordsimdocument.h"
 #include "hosts/word/worderror.h"
+#include "hosts/writer/writerscript.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
@@ -100,6 +101,94 @@ bool GoRight(const Reference<css::text::XTextCursor>& cursor, qsizetype count, b
     return true;
 }
 
+// How many paragraphs the office's module walks ahead of the one asked for, at least: fewer calls, and
+// still short enough for the progress of a run to move on between them.
+constexpr size_t kWalkAhead = 64;
+// How many letters are kept back before they are written into the office together.
+constexpr size_t kLettersKept = 512;
+
+// The items of an array the office's module answered with: Basic hands an array over as a sequence of
+// its element type or of Any.
+css::uno::Sequence<css::uno::Any> Items(const css::uno::Any& a) {
+    css::uno::Sequence<css::uno::Any> items;
+    a >>= items;
+    return items;
+}
+
+bool Numbers(const css::uno::Any& a, std::vector<sal_Int32>& out) {
+    out.clear();
+    if (css::uno::Sequence<sal_Int32> ints; a >>= ints) {
+        out.assign(ints.begin(), ints.end());
+        return true;
+    }
+    css::uno::Sequence<css::uno::Any> items;
+    if (!(a >>= items))
+        return false;
+    out.reserve(size_t(items.getLength()));
+    for (const css::uno::Any& x : items) {
+        sal_Int32 v = 0;
+        double d = 0;
+        if (x >>= v)
+            out.push_back(v);
+        else if (x >>= d)
+            out.push_back(sal_Int32(d));
+        else
+            return false;
+    }
+    return true;
+}
+
+bool Strings(const css::uno::Any& a, std::vector<QString>& out) {
+    out.clear();
+    if (css::uno::Sequence<rtl::OUString> strings; a >>= strings) {
+        for (const rtl::OUString& x : strings)
+            out.push_back(ToQ(x));
+        return true;
+    }
+    css::uno::Sequence<css::uno::Any> items;
+    if (!(a >>= items))
+        return false;
+    for (const css::uno::Any& x : items) {
+        rtl::OUString v;
+        if (!(x >>= v))
+            return false;
+        out.push_back(ToQ(v));
+    }
+    return true;
+}
+
+// The arguments of a call of the office's module.
+css::uno::Sequence<css::uno::Any> Arguments(std::initializer_list<css::uno::Any> list) {
+    css::uno::Sequence<css::uno::Any> s(sal_Int32(list.size()));
+    std::copy(list.begin(), list.end(), s.getArray());
+    return s;
+}
+
+// Takes a document's modify listener off for a while: the edits made meanwhile are the program's own,
+// and each would call back over the connection.
+class ListenerOff {
+public:
+    ListenerOff(const Reference<css::frame::XModel>& model, const Reference<css::util::XModifyListener>& l)
+        : fBroadcaster(model, UNO_QUERY), fListener(l) {
+        if (fBroadcaster.is())
+            fBroadcaster->removeModifyListener(fListener);
+    }
+    ~ListenerOff() {
+        try {
+            if (fBroadcaster.is())
+                fBroadcaster->addModifyListener(fListener);
+        } catch (const css::uno::Exception&) {
+            // The document or the office went.
+        }
+    }
+    ListenerOff(const ListenerOff&) = delete;
+    ListenerOff& operator=(const ListenerOff&) = delete;
+
+private:
+    Reference<css::util::XModifyBroadcaster> fBroadcaster;
+    Reference<css::util::XModifyListener> fListener;
+};
+
 // Unlocks the controllers however the scope is left.
 class ControllerLock {
 public:
@@ -154,8 +243,9 @@ struct TDWriterDocument::LineWalker {
     qsizetype AtEndOf = -1;
 };
 
-TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model, bool withNotes)
-    : fModel(model), fWithNotes(withNotes) {
+TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model, bool withNotes,
+                                   std::shared_ptr<TDWriterScript> script)
+    : fModel(model), fScript(std::move(script)), fWithNotes(withNotes) {
     fDocument.set(model, UNO_QUERY);
     if (!fDocument.is())
         throw TDWordError(QStringLiteral("LibreOffice Writer: документ не текстовый"));
@@ -166,6 +256,12 @@ TDWriterDocument::TDWriterDocument(const Reference<css::frame::XModel>& model, b
 }
 
 TDWriterDocument::~TDWriterDocument() {
+    try {
+        if (!fListener->Gone)
+            FlushEdits();
+    } catch (...) {
+        // The letters kept back cannot be written any more.
+    }
     try {
         while (fLocks > 0)
             LockControllers(false);
@@ -201,6 +297,7 @@ void TDWriterDocument::SetNotesIncluded(bool include) {
 
 void TDWriterDocument::Read() {
     ++fReads;
+    fPending.clear();
     fWrite = WriteCursor();
     fWalker.reset();
     fBlocks.clear();
@@ -381,6 +478,7 @@ void TDWriterDocument::ReadNotes() {
 }
 
 void TDWriterDocument::Reread() {
+    FlushEdits();
     TDWordSimDocument& old = *fStory;
     const qsizetype anchor = old.Active() == old.SelectionStart() ? old.SelectionEnd() : old.SelectionStart();
     const qsizetype active = old.Active();
@@ -456,7 +554,8 @@ void TDWriterDocument::BuildSteps(Block& b) {
         b.Steps[size_t(k)] = step;
 }
 
-Reference<css::text::XTextCursor> TDWriterDocument::CursorFor(qsizetype start, qsizetype end) {
+Reference<css::text::XTextCursor> TDWriterDocument::CursorFor(qsizetype start, qsizetype end,
+                                                              const QString* expectedText) {
     const int index = BlockAt(start);
     Block& b = Prepared(index);
     if (end > b.Start + b.Length)
@@ -464,7 +563,7 @@ Reference<css::text::XTextCursor> TDWriterDocument::CursorFor(qsizetype start, q
                                          "поддерживается"));
     const qsizetype from = start - b.Start;
     const qsizetype to = end - b.Start;
-    const QString expected = fStory->Text().mid(start, end - start);
+    const QString expected = expectedText ? *expectedText : fStory->Text().mid(start, end - start);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int s1 = StepsTo(b, from);
         const int s2 = StepsTo(b, to);
@@ -539,6 +638,7 @@ void TDWriterDocument::TakeSelectionFromView() {
 }
 
 void TDWriterDocument::ShowSelection() {
+    FlushEdits();
     TDWordSimDocument& story = Story();
     const qsizetype last = story.Text().size() - 1;
     const qsizetype start = qMin(story.SelectionStart(), last);
@@ -607,25 +707,138 @@ void TDWriterDocument::WalkLines(qsizetype pos) {
     if (!fWalker)
         fWalker = std::make_unique<LineWalker>();
     while (!covered()) {
+        if (fScript) {
+            // The office's module walks the paragraphs up to pos, and some more ahead, in one call.
+            size_t last = fLinesBlocks;
+            while (last < fBlocks.size() && (last < fLinesBlocks + kWalkAhead || fBlocks[last].Start <= pos))
+                ++last;
+            if (WalkLinesInOffice(last))
+                continue;
+        }
         WalkBlockLines(fBlocks[fLinesBlocks], *fWalker);
         ++fLinesBlocks;
     }
 }
 
-void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
-    auto add = [this](qsizetype start, int page) {
-        Line l;
-        l.Start = start;
-        l.Page = page;
-        if (!fLines.empty() && fLines.back().Page == page)
-            l.LineOnPage = fLines.back().LineOnPage + 1;
-        fLines.push_back(l);
+bool TDWriterDocument::WalkLinesInOffice(size_t last) {
+    std::vector<size_t> walked; // the blocks that have a paragraph to walk
+    for (size_t k = fLinesBlocks; k < last; ++k) {
+        if (fBlocks[k].Paragraph.is())
+            walked.push_back(k);
+    }
+    css::uno::Sequence<Reference<XInterface>> paragraphs(sal_Int32(walked.size()));
+    css::uno::Sequence<sal_Int32> lengths(sal_Int32(walked.size()));
+    for (size_t i = 0; i < walked.size(); ++i) {
+        paragraphs.getArray()[i] = fBlocks[walked[i]].Paragraph;
+        lengths.getArray()[i] = sal_Int32(fBlocks[walked[i]].Length);
+    }
+    if (!fWalker->View.is()) {
+        fWalker->View = ViewCursor();
+        fWalker->Pages.set(fWalker->View, UNO_QUERY_THROW);
+        fWalker->Lines.set(fWalker->View, UNO_QUERY_THROW);
+    }
+    // The module moves the view cursor: the walk call by call no longer knows where it stands.
+    fWalker->AtEndOf = -1;
+    css::uno::Any answer;
+    if (!walked.empty() && !fScript->Run("WalkLines",
+                                         Arguments({css::uno::Any(fWalker->View), css::uno::Any(paragraphs),
+                                                    css::uno::Any(lengths)}),
+                                         answer))
+        return false;
+    // The answer: for each paragraph its steps, the page at its start and whether the pages of its lines
+    // follow, then per step the length of the text up to the line's end (and the page one step on); and
+    // the text up to the last line end. Anything else is not used.
+    const css::uno::Sequence<css::uno::Any> items = Items(answer);
+    sal_Int32 count = 0;
+    std::vector<sal_Int32> numbers;
+    std::vector<QString> texts;
+    if (!walked.empty() && (items.getLength() != 3 || !(items[0] >>= count) || !Numbers(items[1], numbers) ||
+                            !Strings(items[2], texts) || count < 0 || size_t(count) > numbers.size() ||
+                            texts.size() != walked.size()))
+        return false;
+    struct Walk {
+        int StartPage;
+        bool Pages;          // the page one step on follows each step's length
+        size_t First, Steps; // its steps' numbers in numbers
     };
+    std::vector<Walk> walks;
+    size_t at = 0;
+    for (size_t i = 0; i < walked.size(); ++i) {
+        if (at + 3 > size_t(count))
+            return false;
+        Walk w{numbers[at + 1], numbers[at + 2] != 0, at + 3, size_t(qMax(0, numbers[at]))};
+        at = w.First + (w.Pages ? 2 : 1) * w.Steps;
+        if (at > size_t(count))
+            return false;
+        walks.push_back(w);
+    }
+    const QString& text = fStory->Text();
+    size_t i = 0;
+    for (size_t k = fLinesBlocks; k < last; ++k) {
+        Block& b = fBlocks[k];
+        if (!b.Paragraph.is()) {
+            AddLine(b.Start, fLines.empty() ? 1 : fLines.back().Page);
+            continue;
+        }
+        const Walk& w = walks[i];
+        const QString upto = MirrorForm(texts[i]);
+        ++i;
+        // As the walk call by call: where the layout does not fit the text read, the rest of the paragraph
+        // counts as its line. A line lies on one page: the page at its end is the page at its start.
+        const qsizetype end = b.Start + b.Length;
+        const size_t width = w.Pages ? 2 : 1;
+        std::vector<qsizetype> starts(1, b.Start);
+        std::vector<int> linePages(1, w.StartPage);
+        qsizetype p = b.Start;
+        for (size_t step = 0; step < w.Steps; ++step) {
+            const qsizetype length = numbers[w.First + width * step];
+            const qsizetype lineEnd = b.Start + length;
+            if (length > upto.size() || lineEnd < p || lineEnd > end ||
+                !SameText(QStringView(text).mid(b.Start, length), QStringView(upto).left(length)))
+                break;
+            if (lineEnd == end)
+                break;
+            qsizetype next = lineEnd;
+            if (text[next] == kLineBreak)
+                ++next;
+            const int nextPage = w.Pages ? numbers[w.First + width * step + 1] : w.StartPage;
+            if (next >= end || nextPage < 0)
+                break;
+            starts.push_back(next);
+            linePages.push_back(nextPage);
+            p = next;
+        }
+        AddLines(starts, linePages, linePages.back());
+    }
+    fLinesBlocks = last;
+    return true;
+}
+
+void TDWriterDocument::AddLine(qsizetype start, int page) {
+    Line l;
+    l.Start = start;
+    l.Page = page;
+    if (!fLines.empty() && fLines.back().Page == page)
+        l.LineOnPage = fLines.back().LineOnPage + 1;
+    fLines.push_back(l);
+}
+
+void TDWriterDocument::AddLines(const std::vector<qsizetype>& starts, const std::vector<int>& linePages,
+                                int lastPage) {
+    // A paragraph on one page has that page for every line: its pages are asked for at every line only
+    // where its first and last differ.
+    const int first = linePages.front();
+    const int last = starts.size() > 1 ? lastPage : first;
+    for (size_t i = 0; i < starts.size(); ++i)
+        AddLine(starts[i], last == first || i >= linePages.size() ? first : linePages[i]);
+}
+
+void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
     const qsizetype index = &b - fBlocks.data();
     const qsizetype chainFrom = walker.AtEndOf;
     walker.AtEndOf = -1;
     if (!b.Paragraph.is()) {
-        add(b.Start, fLines.empty() ? 1 : fLines.back().Page);
+        AddLine(b.Start, fLines.empty() ? 1 : fLines.back().Page);
         return;
     }
     if (!walker.View.is()) {
@@ -693,8 +906,7 @@ void TDWriterDocument::WalkBlockLines(Block& b, LineWalker& walker) {
     const int last = starts.size() > 1 ? pages->getPage() : first;
     if (last != first)
         walked = walk(false, true);
-    for (size_t i = 0; i < starts.size(); ++i)
-        add(starts[i], last == first || i >= linePages.size() ? first : linePages[i]);
+    AddLines(starts, linePages, last);
     if (walked == Walked::ToItsEnd)
         walker.AtEndOf = index;
 }
@@ -715,13 +927,13 @@ void TDWriterDocument::ReplaceKeepingFormat(qsizetype start, qsizetype end, cons
     }
 }
 
-void TDWriterDocument::ReplaceLetter(qsizetype pos, QChar letter) {
+void TDWriterDocument::ReplaceLetter(qsizetype pos, QChar old, QChar letter) {
     // As ReplaceKeepingFormat, with the fewest calls to the office: letters written one after another in a
     // paragraph go on from where the cursor of the one before stands.
     const int index = BlockAt(pos);
     Block& b = Prepared(index);
     const qsizetype offset = pos - b.Start;
-    const QString expected = fStory->Text().mid(pos, 1);
+    const QString expected(old);
     int target = StepsTo(b, offset);
     int next = StepsTo(b, offset + 1);
     Reference<css::text::XTextCursor> cursor;
@@ -733,7 +945,7 @@ void TDWriterDocument::ReplaceLetter(qsizetype pos, QChar letter) {
     }
     fWrite = WriteCursor();
     if (!cursor.is()) {
-        cursor = CursorFor(pos, pos + 1);
+        cursor = CursorFor(pos, pos + 1, &expected);
         // The paragraph's steps may have been counted on the way.
         target = StepsTo(b, offset);
         next = StepsTo(b, offset + 1);
@@ -781,10 +993,16 @@ void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& tex
         if (middle.size() == b - a) {
             // Letter for letter: each changed letter keeps its own formatting.
             for (qsizetype i = 0; i < middle.size(); ++i) {
-                if (old[prefix + i] != middle[i])
-                    ReplaceLetter(a + i, middle[i]);
+                if (old[prefix + i] == middle[i])
+                    continue;
+                // With the office's module the letter is kept back and written with others.
+                if (fScript && old[prefix + i] != kNoteMark)
+                    fPending.push_back({a + i, old[prefix + i], middle[i]});
+                else
+                    ReplaceLetter(a + i, old[prefix + i], middle[i]);
             }
         } else {
+            FlushEdits();
             fWrite = WriteCursor();
             ReplaceKeepingFormat(a, b, middle);
         }
@@ -796,8 +1014,12 @@ void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& tex
     }
     --fListener->Own;
     const qsizetype delta = middle.size() - (b - a);
-    if (delta == 0)
-        return; // letters in place of letters: every block, step and line stays where it was
+    if (delta == 0) {
+        // Letters in place of letters: every block, step and line stays where it was.
+        if (fPending.size() >= kLettersKept)
+            FlushEdits();
+        return;
+    }
     fWrite = WriteCursor();
     Block& block = fBlocks[size_t(BlockAt(a))];
     block.Length += delta;
@@ -809,5 +1031,82 @@ void TDWriterDocument::OnEdit(qsizetype start, qsizetype end, const QString& tex
     for (Line& l : fLines) {
         if (l.Start > a)
             l.Start += delta;
+    }
+}
+
+void TDWriterDocument::FlushEdits() {
+    if (fPending.empty())
+        return;
+    const std::vector<Letter> letters = std::move(fPending);
+    fPending.clear();
+    // The letters go to the office's module in one call, up to the first one kept in a place out of its
+    // reach; what it did not write is written call by call.
+    size_t done = 0;
+    try {
+        size_t n = 0;
+        while (n < letters.size() && fBlocks[size_t(BlockAt(letters[n].Pos))].Paragraph.is())
+            ++n;
+        const sal_Int32 count = sal_Int32(n);
+        css::uno::Sequence<Reference<css::text::XText>> texts(count);
+        css::uno::Sequence<Reference<XInterface>> paragraphs(count);
+        css::uno::Sequence<sal_Int32> blocks(count), from(count), steps(count);
+        css::uno::Sequence<rtl::OUString> olds(count), news(count);
+        for (size_t i = 0; i < n; ++i) {
+            const int index = BlockAt(letters[i].Pos);
+            Block& b = fBlocks[size_t(index)];
+            const qsizetype offset = letters[i].Pos - b.Start;
+            const int s1 = StepsTo(b, offset);
+            const int s2 = StepsTo(b, offset + 1);
+            // The text that holds the paragraph: its cell or note, else the body.
+            texts.getArray()[i] = b.OwnText.is() ? b.OwnText : fBody;
+            paragraphs.getArray()[i] = b.Paragraph;
+            blocks.getArray()[i] = index;
+            from.getArray()[i] = s1;
+            steps.getArray()[i] = s2 - s1;
+            olds.getArray()[i] = ToOU(QString(letters[i].Old));
+            news.getArray()[i] = ToOU(QString(letters[i].New));
+        }
+        css::uno::Any answer;
+        sal_Int32 written = 0;
+        bool ran = false;
+        if (n > 0) {
+            ++fListener->Own;
+            try {
+                ListenerOff off(fModel, fListenerRef);
+                ran =
+                    fScript &&
+                    fScript->Run("WriteLetters",
+                                 Arguments({css::uno::Any(texts), css::uno::Any(paragraphs),
+                                            css::uno::Any(blocks), css::uno::Any(from), css::uno::Any(steps),
+                                            css::uno::Any(olds), css::uno::Any(news)}),
+                                 answer);
+            } catch (...) {
+                --fListener->Own;
+                throw;
+            }
+            --fListener->Own;
+        }
+        fWrite = WriteCursor();
+        if (ran && (answer >>= written)) {
+            if (written < 0)
+                throw TDWordError(QStringLiteral("LibreOffice Writer: буква не записана («%1» вместо «%2»)")
+                                      .arg(letters[size_t(-1 - written)].New)
+                                      .arg(letters[size_t(-1 - written)].Old));
+            done = qMin(size_t(written), n);
+        }
+        ++fListener->Own;
+        try {
+            for (size_t i = done; i < letters.size(); ++i)
+                ReplaceLetter(letters[i].Pos, letters[i].Old, letters[i].New);
+        } catch (...) {
+            --fListener->Own;
+            throw;
+        }
+        --fListener->Own;
+    } catch (...) {
+        // The mirror holds letters that Writer may not: it is read again.
+        fWrite = WriteCursor();
+        fListener->Changed = true;
+        throw;
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDWordSimDocument;
+class TDWriterScript;
 
 // One Writer document as Word's operations see it. Its main text is mirrored as a Word story
 // (TDWordSimDocument: a paragraph ends with "^p", a table cell with the end-of-cell mark, a manual line
@@ -41,10 +42,17 @@ class TDWordSimDocument;
 // - Text put in place of a character takes the formatting of the character before it: a new letter is
 //   written behind the old one, which then goes, so that it keeps the old letter's formatting.
 // - Writer's own bookmarks are not touched: the run's bookmarks live in the mirror.
+//
+// Every call into Writer is a round trip to the office: with the program's Basic module in the office
+// (TDWriterScript) the lines are walked there for many paragraphs at a time, and letters written in place
+// of letters are kept back and written there together (when many have gathered, and whenever the system
+// looks at Writer again: FlushEdits). Without the module the same work goes call by call.
 class TDWriterDocument {
 public:
-    // Reads the document's text, with the notes after it when withNotes. Throws TDWordError.
-    explicit TDWriterDocument(const css::uno::Reference<css::frame::XModel>& model, bool withNotes = false);
+    // Reads the document's text, with the notes after it when withNotes; script, when given, does bulk
+    // work inside the office. Throws TDWordError.
+    explicit TDWriterDocument(const css::uno::Reference<css::frame::XModel>& model, bool withNotes = false,
+                              std::shared_ptr<TDWriterScript> script = nullptr);
     ~TDWriterDocument();
     TDWriterDocument(const TDWriterDocument&) = delete;
     TDWriterDocument& operator=(const TDWriterDocument&) = delete;
@@ -77,6 +85,9 @@ public:
 
     // Locks and unlocks the document's controllers (no repainting while the mirror is worked on).
     void LockControllers(bool lock);
+    // Writes the letters kept back into Writer. Throws TDWordError when a place no longer holds the letter
+    // that was read there.
+    void FlushEdits();
 
     // How often the mirror was read (tests, benchmarks).
     int Reads() const { return fReads; }
@@ -103,13 +114,16 @@ private:
     void Reread();
     void OnEdit(qsizetype start, qsizetype end, const QString& text);
     void ReplaceKeepingFormat(qsizetype start, qsizetype end, const QString& text);
-    void ReplaceLetter(qsizetype pos, QChar letter);
+    void ReplaceLetter(qsizetype pos, QChar old, QChar letter);
+    bool WalkLinesInOffice(size_t last);
 
     int BlockAt(qsizetype pos) const;
     Block& Prepared(int index);
     int StepsTo(Block& b, qsizetype offset);
     void BuildSteps(Block& b);
-    css::uno::Reference<css::text::XTextCursor> CursorFor(qsizetype start, qsizetype end);
+    // A cursor over [start, end) of the mirror, which must hold expectedText there (by default the mirror's).
+    css::uno::Reference<css::text::XTextCursor> CursorFor(qsizetype start, qsizetype end,
+                                                          const QString* expectedText = nullptr);
     // The mirror position of a place in Writer; -1 when it lies outside the mirror's text.
     qsizetype PositionOf(const css::uno::Reference<css::text::XTextRange>& range);
     css::uno::Reference<css::text::XTextViewCursor> ViewCursor();
@@ -118,6 +132,8 @@ private:
     struct LineWalker;
     void WalkLines(qsizetype pos);
     void WalkBlockLines(Block& b, LineWalker& walker);
+    void AddLine(qsizetype start, int page);
+    void AddLines(const std::vector<qsizetype>& starts, const std::vector<int>& linePages, int lastPage);
 
     css::uno::Reference<css::frame::XModel> fModel;
     css::uno::Reference<css::text::XTextDocument> fDocument;
@@ -140,6 +156,13 @@ private:
     std::vector<Line> fLines;
     std::unique_ptr<LineWalker> fWalker; // the view cursor the lines are walked with
     size_t fLinesBlocks = 0;             // blocks whose lines are walked
+    // Letters in place of letters not yet written into Writer (the mirror has them), in the order made.
+    struct Letter {
+        qsizetype Pos;
+        QChar Old, New;
+    };
+    std::vector<Letter> fPending;
+    std::shared_ptr<TDWriterScript> fScript;
     int fReads = 0;
     int fLocks = 0;
     bool fWithNotes = false;

@@ -2,6 +2,7 @@
 
 #include "hosts/word/worderror.h"
 #include "hosts/writer/officeprocess.h"
+#include "hosts/writer/writerscript.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -183,7 +184,16 @@ std::shared_ptr<TDWriterOffice> TDWriterOffice::Connect(const TDWriterConnectOpt
     return office;
 }
 
+const std::shared_ptr<TDWriterScript>& TDWriterOffice::Script() {
+    if (!fScript)
+        fScript = std::make_shared<TDWriterScript>(fContext);
+    return fScript;
+}
+
 TDWriterOffice::~TDWriterOffice() {
+    if (fScript)
+        fScript->Remove();
+    fScript.reset();
     fDesktop.clear();
     fContext.clear();
     if (fProcess)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TDOfficeProcess;
+class TDWriterScript;
 
 // How to reach an office.
 struct TDWriterConnectOptions {
@@ -46,6 +47,8 @@ public:
     bool ShowsWindows() const { return fShowsWindows; }
     // The process of an office this connection started; null otherwise.
     TDOfficeProcess* Process() const { return fProcess.get(); }
+    // The program's Basic module in this office (put in on first use, taken out when the connection goes).
+    const std::shared_ptr<TDWriterScript>& Script();
 
     // The pipe the program asks offices to accept on: $TARV_WRITER_PIPE, else one per user.
     static QString ProgramPipeName();
@@ -64,4 +67,5 @@ private:
     QString fPipeName;
     bool fShowsWindows = false;
     std::unique_ptr<TDOfficeProcess> fProcess;
+    std::shared_ptr<TDWriterScript> fScript;
 };

@@ -5,6 +5,7 @@
 #include "hosts/writer/officeprocess.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
+#include "hosts/writer/writerscript.h"
 
 #include <com/sun/star/awt/XTopWindow2.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -291,6 +292,8 @@ struct TDWriterWord::State {
         }
     }
     void EndEdits() {
+        if (Active && !Active->Disposed())
+            Active->FlushEdits();
         if (!EditsLocked)
             return;
         EditsLocked = false;
@@ -303,7 +306,8 @@ struct TDWriterWord::State {
             return;
         EditsLocked = false; // the document's own locks go with it
         Active.reset();
-        Active = std::make_unique<TDWriterDocument>(model, NotesIncluded);
+        Active = std::make_unique<TDWriterDocument>(model, NotesIncluded,
+                                                    Options.OfficeScript ? Office->Script() : nullptr);
         ViewMayHaveMoved = true;
         if (WindowState == wdWindowStateMinimize)
             Active->LockControllers(true);
@@ -580,7 +584,12 @@ bool TDWriterWord::FindExecute(const TDWordFindArgs& args) {
             return story.Execute(args);
         d->LockForEdits(d->Document());
         try {
-            return story.Execute(args);
+            const bool found = story.Execute(args);
+            // Every match of a replace-all is in Writer when it returns; single replacements may wait to be
+            // written with others (EndReplacements, or the next look at Writer).
+            if (args.Replace == wdReplaceAll)
+                d->Document().FlushEdits();
+            return found;
         } catch (...) {
             try {
                 d->EndEdits();
@@ -654,6 +663,10 @@ void TDWriterWord::MoveRight(int unit, int count, bool extend) {
 
 void TDWriterWord::SelectCell() {
     Call("ячейка таблицы", [&] { d->Story(false).SelectCell(); });
+}
+
+void TDWriterWord::EndReplacements() {
+    Call("замена", [&] { d->EndEdits(); });
 }
 
 void TDWriterWord::SaveCopyAs(const QString& fileName) {

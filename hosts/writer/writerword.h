@@ -19,6 +19,9 @@ struct TDWriterWordOptions {
     // Documents opened through these operations are closed, unsaved, when the operations go; a document
     // that is open in the office already (the user's) is then not opened but refused.
     bool CloseOpened = false;
+    // Bulk work (the walk of the lines, the writing of letters) is done inside the office by the program's
+    // Basic module (TDWriterScript); off, it goes call by call.
+    bool OfficeScript = true;
 };
 
 // The Word operations on LibreOffice Writer over UNO, with the file operations beside them. The active
@@ -67,6 +70,7 @@ public:
     void MoveLeft(int unit, int count, bool extend) override;
     void MoveRight(int unit, int count, bool extend) override;
     void SelectCell() override;
+    void EndReplacements() override;
 
     // TDWordFileOperations.
     void SaveCopyAs(const QString& fileName) override;

@@ -11,6 +11,7 @@
 #include "hosts/word/wordvarapplication.h"
 #include "hosts/writer/writerdocument.h"
 #include "hosts/writer/writeroffice.h"
+#include "hosts/writer/writerscript.h"
 #include "hosts/writer/writerword.h"
 #include "tests/hosts/writer/writertesting.h"
 
@@ -30,6 +31,7 @@
 #include <com/sun/star/view/XViewCursor.hpp>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -311,33 +313,91 @@ TEST_F(WriterAdapter, ReplacementChangesOnlyTheLettersAndKeepsFormatting) {
         mark(22, 1, "CharPosture", css::uno::Any(css::awt::FontSlant_ITALIC)); // зел«е»ную
         mark(38, 4, "CharWeight", css::uno::Any(css::awt::FontWeight::BOLD));  // п«рише»л
     };
-    const QString original = QDir(dir.path()).filePath(QStringLiteral("Статья.docx"));
-    MakeWriterDocument(text, original, format);
-    // What the office writes for the document unchanged, and for it with the letters replaced.
-    std::shared_ptr<TDWriterWord> word = TestWriterWord();
-    word->DocumentsOpen(original);
-    const QString unchanged = QDir(dir.path()).filePath(QStringLiteral("Статья (как есть).docx"));
-    word->SaveCopyAs(unchanged);
-    Analyse(word);
-    ASSERT_GE(entries.Count(), 4);
-    for (TDContextEntry* e : entries)
-        e->SetCheckedState(cbChecked);
-    TDWordVarApplication app([word]() { return word; });
-    app.Connect();
-    const TDWordReplaceResult r = ReplaceInWord(app, entries);
-    EXPECT_EQ(r.Skipped, 0);
-    EXPECT_EQ(r.Changed, entries.Count());
-    const QString changed = QDir(dir.path()).filePath(QStringLiteral("Статья (ё).docx"));
-    word->SaveCopyAs(changed);
-    EXPECT_THROW(word->SaveCopyAs(original), TDWordError); // never over the opened file
+    // The letters written by the office's module together, and call by call.
+    for (const bool module : {true, false}) {
+        SCOPED_TRACE(module ? "office's module" : "call by call");
+        const QString suffix = module ? QStringLiteral("модуль") : QStringLiteral("вызовы");
+        const QString original = QDir(dir.path()).filePath(QStringLiteral("Статья %1.docx").arg(suffix));
+        MakeWriterDocument(text, original, format);
+        // What the office writes for the document unchanged, and for it with the letters replaced.
+        std::shared_ptr<TDWriterWord> word = TestWriterWord(module);
+        word->DocumentsOpen(original);
+        const QString unchanged =
+            QDir(dir.path()).filePath(QStringLiteral("Статья %1 (как есть).docx").arg(suffix));
+        word->SaveCopyAs(unchanged);
+        Analyse(word);
+        ASSERT_GE(entries.Count(), 4);
+        for (TDContextEntry* e : entries)
+            e->SetCheckedState(cbChecked);
+        TDWordVarApplication app([word]() { return word; });
+        app.Connect();
+        const TDWordReplaceResult r = ReplaceInWord(app, entries);
+        EXPECT_EQ(r.Skipped, 0);
+        EXPECT_EQ(r.Changed, entries.Count());
+        // The replacement is in Writer as soon as it ends.
+        EXPECT_EQ(ToQ(Reference<css::text::XTextDocument>(word->ActiveDocument()->Model(), UNO_QUERY_THROW)
+                          ->getText()
+                          ->getString()),
+                  S(u"Мы ещё раз увидели зелёную ёлку, и он пришёл домой.\nон пришёл\nещё\n"));
+        const QString changed = QDir(dir.path()).filePath(QStringLiteral("Статья %1 (ё).docx").arg(suffix));
+        word->SaveCopyAs(changed);
+        EXPECT_THROW(word->SaveCopyAs(original), TDWordError); // never over the opened file
 
-    const QString before = QString::fromUtf8(DocumentPart(unchanged, "word/document.xml"));
-    const QString after = QString::fromUtf8(DocumentPart(changed, "word/document.xml"));
-    ASSERT_FALSE(before.isEmpty());
-    QString what;
-    EXPECT_EQ(YoLettersChanged(before, after, &what), entries.Count()) << what.toStdString();
-    EXPECT_EQ(WriterFileText(changed),
-              S(u"Мы ещё раз увидели зелёную ёлку, и он пришёл домой.\nон пришёл\nещё\n"));
+        const QString before = QString::fromUtf8(DocumentPart(unchanged, "word/document.xml"));
+        const QString after = QString::fromUtf8(DocumentPart(changed, "word/document.xml"));
+        ASSERT_FALSE(before.isEmpty());
+        QString what;
+        EXPECT_EQ(YoLettersChanged(before, after, &what), entries.Count()) << what.toStdString();
+        EXPECT_EQ(WriterFileText(changed),
+                  S(u"Мы ещё раз увидели зелёную ёлку, и он пришёл домой.\nон пришёл\nещё\n"));
+    }
+}
+
+TEST_F(WriterAdapter, TheOfficesModuleGivesTheLayoutOfTheWalkCallByCall) {
+    // Paragraphs over several pages, manual line breaks, a table and a date field (several characters,
+    // one cursor step).
+    QString text;
+    for (int i = 1; i <= 40; ++i) {
+        text += QStringLiteral(
+                    "Абзац %1 идёт здесь, и дальше идут слова, слова и ещё слова, чтобы строка кончилась "
+                    "и началась другая, и ещё одна, и ещё.\nПосле разрыва строки слова.\n\n")
+                    .arg(i);
+        if (i == 20)
+            text += QStringLiteral("| ячейка с текстом | другая ячейка |\n| третья | четвёртая |\n\n");
+    }
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("страницы.odt"));
+    MakeWriterDocument(text, path, [](const Reference<css::text::XTextDocument>& doc) {
+        const Reference<css::text::XTextContent> field(
+            Reference<css::lang::XMultiServiceFactory>(doc, UNO_QUERY_THROW)
+                ->createInstance(rtl::OUString("com.sun.star.text.textfield.DateTime")),
+            UNO_QUERY_THROW);
+        // Fixed, so that both copies show the same time.
+        Reference<css::beans::XPropertySet>(field, UNO_QUERY_THROW)
+            ->setPropertyValue(rtl::OUString("IsFixed"), css::uno::Any(true));
+        const Reference<css::text::XText> body = doc->getText();
+        const Reference<css::text::XTextCursor> at = body->createTextCursor();
+        at->gotoStart(false);
+        at->goRight(10, false);
+        body->insertTextContent(Reference<css::text::XTextRange>(at, UNO_QUERY_THROW), field, false);
+    });
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("страницы (копия).odt"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    std::shared_ptr<TDWriterWord> module = TestWriterWord(true);
+    module->DocumentsOpen(path);
+    std::shared_ptr<TDWriterWord> calls = TestWriterWord(false);
+    calls->DocumentsOpen(copy);
+    TDWriterDocument* a = module->ActiveDocument();
+    TDWriterDocument* b = calls->ActiveDocument();
+    const QString story = a->Story().Text();
+    ASSERT_EQ(story, b->Story().Text());
+    const int runs = module->Office().Script()->Runs();
+    ASSERT_GT(a->PagesCount(), 2);
+    for (qsizetype pos = 0; pos < story.size(); ++pos) {
+        const Layout la{a->PageOf(pos), a->LineOf(pos), a->ColumnOf(pos)};
+        const Layout lb{b->PageOf(pos), b->LineOf(pos), b->ColumnOf(pos)};
+        ASSERT_EQ(la, lb) << "at " << pos << ": " << story.mid(pos, 20).toStdString();
+    }
+    EXPECT_GT(module->Office().Script()->Runs(), runs); // the module did walk
 }
 
 } // namespace

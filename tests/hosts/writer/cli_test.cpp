@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,14 +34,45 @@ struct CliRun {
     QString Out, Err;
 };
 
-// tarv-cli with the test run's office as the program's office.
+// How long a command may run: well under the test's own time limit, so that a command that hangs fails
+// its test with what it said and where it stood, not with the bare timeout of the whole test.
+constexpr int kCommandMs = 100000;
+
+// The stacks of the threads of a running process, when gdb is there to tell them.
+QString StacksOf(qint64 pid) {
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return QStringLiteral("(no gdb to show them)");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
+                  QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+// tarv-cli with the test run's office as the program's office. A command that does not end within
+// kCommandMs is stopped, and the test fails with its standard error and its threads' stacks.
 CliRun Cli(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TARV_WRITER_PIPE"), TestOfficePipe());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TARV_CLI), args);
-    p.waitForFinished(300000);
+    if (!p.waitForFinished(kCommandMs)) {
+        const QString stacks = StacksOf(p.processId());
+        p.kill();
+        p.waitForFinished(10000);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        ADD_FAILURE() << "tarv-cli " << args.join(QLatin1Char(' ')).toStdString() << " did not end within "
+                      << kCommandMs / 1000 << " s and was stopped. Its standard error:\n"
+                      << err.toStdString() << "\nIts threads:\n"
+                      << stacks.toStdString();
+        return {-1, QString::fromUtf8(p.readAllStandardOutput()), err};
+    }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

@@ -139,8 +139,9 @@ std::shared_ptr<TDWriterOffice> TestOffice() {
     return office;
 }
 
-std::shared_ptr<TDWriterWord> TestWriterWord() {
+std::shared_ptr<TDWriterWord> TestWriterWord(bool officeScript) {
     TDWriterWordOptions options;
+    options.OfficeScript = officeScript;
     options.FollowActiveDocument = false;
     options.Hidden = true;
     options.CloseOpened = true;

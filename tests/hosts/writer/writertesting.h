@@ -32,8 +32,8 @@ void MakeWriterDocument(
     const std::function<void(const css::uno::Reference<css::text::XTextDocument>&)>& change = {});
 
 // The Word operations on the test office with documents hidden, not following the office's active
-// document and closed when they go.
-std::shared_ptr<TDWriterWord> TestWriterWord();
+// document and closed when they go; officeScript off, they do everything call by call.
+std::shared_ptr<TDWriterWord> TestWriterWord(bool officeScript = true);
 
 // The text of a document file read back through the office (paragraphs separated by line feeds).
 QString WriterFileText(const QString& path);
