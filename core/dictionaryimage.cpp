@@ -3,10 +3,10 @@
 #include "core/contenthash.h"
 #include "core/dictionary.h"
 #include "core/dualsdictionary.h"
+#include "core/imagebytes.h"
 #include "core/morphologybases.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
@@ -18,6 +18,10 @@
 const quint32 TDDictionaryImage::kVersion = 1;
 
 namespace {
+
+using TDImageLayout::AppendArray;
+using TDImageLayout::Fits;
+using TDImageLayout::U32At;
 
 // The file starts with this header; the body follows it. Numbers are in the byte order of the machine
 // that wrote the file (ByteOrder tells it); offsets count bytes from the start of the body, string
@@ -56,20 +60,9 @@ quint64 HeaderHashOf(const ImageHeader& h) {
     return TDContentHash::Of(&h, offsetof(ImageHeader, HeaderHash));
 }
 
-quint32 U32At(const uchar* p) {
-    quint32 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // The list a word list is looked up in has a table; the others are read by index only.
 bool HasTable(TDDictionaryImage::List list) {
     return list != TDDictionaryImage::List::DualLevelText && list != TDDictionaryImage::List::DetailYo;
-}
-
-// A range of the body that fits inside it.
-bool Fits(quint64 offset, quint64 count, quint64 itemSize, quint64 bodySize) {
-    return offset <= bodySize && count <= (bodySize - offset) / itemSize;
 }
 
 // Collects strings once each into the pool of an image being built.
@@ -142,14 +135,6 @@ BuiltList BuildList(PoolBuilder& pool, const QStringList& items, bool table) {
 }
 
 // Appends the bytes of a vector to the body, 4-aligned; returns their offset.
-template <typename T> quint32 AppendArray(QByteArray& body, const std::vector<T>& values) {
-    while (body.size() % 4 != 0)
-        body.append('\0');
-    const quint32 offset = quint32(body.size());
-    body.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(T)));
-    return offset;
-}
-
 QStringList ItemsOf(const TDWordList& list) {
     QStringList out;
     out.reserve(list.Count());
@@ -222,16 +207,16 @@ qint32 TDDictionaryImage::Value(Ints ints, int i) const {
     return qint32(U32At(v.Values + 4 * size_t(i)));
 }
 
-TDDictionaryImage::Status TDDictionaryImage::Parse(quint64 sourcesHash, bool bodyChecked, QString* detail) {
+TDDictionaryImage::Status TDDictionaryImage::Parse(quint64 sourcesHash, QString* detail) {
     auto corrupt = [&](const char* what) {
         if (detail)
             *detail = QString::fromUtf8(what);
         return Status::Corrupt;
     };
-    if (fSize < qint64(sizeof(ImageHeader)))
+    if (fImage.Size() < qint64(sizeof(ImageHeader)))
         return corrupt("файл короче заголовка");
     ImageHeader h;
-    std::memcpy(&h, fData, sizeof h);
+    std::memcpy(&h, fImage.Data(), sizeof h);
     if (std::memcmp(h.Magic, kMagic, sizeof kMagic) != 0)
         return corrupt("это не образ словарей");
     if (h.Version != kVersion || h.ByteOrder != kByteOrder || h.HeaderSize != sizeof(ImageHeader)) {
@@ -241,14 +226,15 @@ TDDictionaryImage::Status TDDictionaryImage::Parse(quint64 sourcesHash, bool bod
     }
     if (h.HeaderHash != HeaderHashOf(h))
         return corrupt("заголовок повреждён");
-    const quint64 bodySize = quint64(fSize) - sizeof(ImageHeader);
+    const quint64 bodySize = quint64(fImage.Size()) - sizeof(ImageHeader);
     if (h.BodySize != bodySize)
         return corrupt(h.BodySize > bodySize ? "файл обрезан" : "размер не совпадает с заголовком");
     if (h.SourcesHash != sourcesHash)
         return Status::Stale;
-    const uchar* body = fData + sizeof(ImageHeader);
-    if (!bodyChecked && TDContentHash::Of(body, qsizetype(bodySize)) != h.BodyHash)
+    // A stale image is told by its header alone, before its body is read for the checksum.
+    if (!fImage.HashFromIs(qint64(sizeof(ImageHeader)), h.BodyHash))
         return corrupt("контрольная сумма не совпадает");
+    const uchar* body = fImage.Data() + sizeof(ImageHeader);
 
     // Every section must lie inside the body.
     if (h.PoolOffset % 2 != 0 || !Fits(h.PoolOffset, h.PoolUnits, 2, bodySize) ||
@@ -297,59 +283,22 @@ TDDictionaryImage::Status TDDictionaryImage::Parse(quint64 sourcesHash, bool bod
 
 std::shared_ptr<const TDDictionaryImage> TDDictionaryImage::Open(const QString& path, quint64 sourcesHash,
                                                                  Status* status, QString* detail) {
-    *status = Status::Missing;
-    if (!QFileInfo(path).isFile())
-        return nullptr;
     std::shared_ptr<TDDictionaryImage> image(new TDDictionaryImage);
-    image->fFile = std::make_unique<QFile>(path);
-    QFile& file = *image->fFile;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *status = Status::Corrupt;
-        if (detail)
-            *detail = file.errorString();
+    bool missing = false;
+    if (!image->fImage.Map(path, &missing, detail)) {
+        *status = missing ? Status::Missing : Status::Corrupt;
         return nullptr;
     }
-    image->fSize = file.size();
-    if (image->fSize < qint64(sizeof(ImageHeader))) {
-        image->fData = nullptr;
-        *status = image->Parse(sourcesHash, false, detail);
-        return nullptr;
-    }
-    image->fData = file.map(0, image->fSize);
-    if (!image->fData) {
-        *status = Status::Corrupt;
-        if (detail)
-            *detail = file.errorString();
-        return nullptr;
-    }
-    // The header first: a stale image is told without reading its body.
-    *status = image->Parse(sourcesHash, true, detail);
-    if (*status != Status::Ok)
-        return nullptr;
-    // The body checksum is read through the file, not the mapping: that keeps the pages no lookup
-    // touches out of the process's memory.
-    ImageHeader h;
-    std::memcpy(&h, image->fData, sizeof h);
-    quint64 body = 0;
-    if (!TDContentHash::OfFileFrom(file, qint64(sizeof(ImageHeader)), &body) || body != h.BodyHash) {
-        *status = Status::Corrupt;
-        if (detail)
-            *detail = QStringLiteral("контрольная сумма не совпадает");
-        return nullptr;
-    }
-    return image;
+    *status = image->Parse(sourcesHash, detail);
+    return *status == Status::Ok ? image : nullptr;
 }
 
 std::shared_ptr<const TDDictionaryImage>
 TDDictionaryImage::FromBytes(const QByteArray& bytes, quint64 sourcesHash, Status* status, QString* detail) {
     std::shared_ptr<TDDictionaryImage> image(new TDDictionaryImage);
-    image->fBytes = bytes;
-    image->fData = reinterpret_cast<const uchar*>(image->fBytes.constData());
-    image->fSize = image->fBytes.size();
-    *status = image->Parse(sourcesHash, false, detail);
-    if (*status != Status::Ok)
-        return nullptr;
-    return image;
+    image->fImage.Keep(bytes);
+    *status = image->Parse(sourcesHash, detail);
+    return *status == Status::Ok ? image : nullptr;
 }
 
 QByteArray TDDictionaryImage::Build(const TDDictionary& dictionary, const TDDualsDictionary& duals,

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/imagebytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <memory>
 
-class QFile;
 class TDDictionary;
 class TDDualsDictionary;
 class TDMorphologyBases;
@@ -100,14 +101,11 @@ private:
     };
 
     TDDictionaryImage() = default;
-    // Checks header and sections of fData; on success the views point into it.
-    Status Parse(quint64 sourcesHash, bool bodyChecked, QString* detail);
+    // Checks the header, the body checksum and the sections; on success the views point into the image.
+    Status Parse(quint64 sourcesHash, QString* detail);
     QStringView StringAt(quint32 ref) const;
 
-    std::unique_ptr<QFile> fFile; // the mapped file, or
-    QByteArray fBytes;            // the bytes in memory
-    const uchar* fData = nullptr;
-    qint64 fSize = 0;
+    TDImageBytes fImage;
     const char16_t* fPool = nullptr;
     quint32 fPoolUnits = 0;
     ListView fLists[kListCount];

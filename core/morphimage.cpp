@@ -1,15 +1,18 @@
 #include "core/morphimage.h"
 
 #include "core/contenthash.h"
+#include "core/imagebytes.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cstddef>
 #include <cstring>
 
 const quint32 TDMorphImage::kVersion = 2;
 
 namespace {
+
+using TDImageLayout::AppendArray;
+using TDImageLayout::Fits;
+using TDImageLayout::U32At;
 
 // The file starts with this header; the body follows. Numbers are in the byte order of the machine
 // that wrote it; offsets count bytes from the start of the body.
@@ -53,20 +56,10 @@ quint64 HeaderHashOf(const MorphHeader& h) {
     return TDContentHash::Of(&h, offsetof(MorphHeader, HeaderHash));
 }
 
-quint32 U32At(const uchar* p) {
-    quint32 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 quint16 U16At(const uchar* p) {
     quint16 v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-bool Fits(quint64 offset, quint64 count, quint64 itemSize, quint64 bodySize) {
-    return offset <= bodySize && count <= (bodySize - offset) / itemSize;
 }
 
 quint32 OffsetOf(quint32 unit) {
@@ -87,14 +80,6 @@ uchar KeyByte(QChar c) {
     if (u == u'-')
         return '-';
     return 0;
-}
-
-template <typename T> quint32 AppendArray(QByteArray& body, const std::vector<T>& values) {
-    while (body.size() % 4 != 0)
-        body.append('\0');
-    const quint32 offset = quint32(body.size());
-    body.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(T)));
-    return offset;
 }
 
 } // namespace
@@ -187,16 +172,16 @@ void TDMorphImage::Lookup(QStringView word, TDMorphParses& out, bool yoVariants)
     Walk(key, 0, 0, false, yoVariants && yoCount <= kYoTriesMax, out);
 }
 
-TDMorphImage::Status TDMorphImage::Parse(bool bodyChecked, QString* detail) {
+TDMorphImage::Status TDMorphImage::Parse(QString* detail) {
     auto corrupt = [&](const char* what) {
         if (detail)
             *detail = QString::fromUtf8(what);
         return Status::Corrupt;
     };
-    if (fSize < qint64(sizeof(MorphHeader)))
+    if (fImage.Size() < qint64(sizeof(MorphHeader)))
         return corrupt("файл короче заголовка");
     MorphHeader h;
-    std::memcpy(&h, fData, sizeof h);
+    std::memcpy(&h, fImage.Data(), sizeof h);
     if (std::memcmp(h.Magic, kMagic, sizeof kMagic) != 0)
         return corrupt("это не образ морфологии");
     if (h.Version != kVersion || h.ByteOrder != kByteOrder || h.HeaderSize != sizeof(MorphHeader)) {
@@ -206,12 +191,12 @@ TDMorphImage::Status TDMorphImage::Parse(bool bodyChecked, QString* detail) {
     }
     if (h.HeaderHash != HeaderHashOf(h))
         return corrupt("заголовок повреждён");
-    const quint64 bodySize = quint64(fSize) - sizeof(MorphHeader);
+    const quint64 bodySize = quint64(fImage.Size()) - sizeof(MorphHeader);
     if (h.BodySize != bodySize)
         return corrupt(h.BodySize > bodySize ? "файл обрезан" : "размер не совпадает с заголовком");
-    const uchar* body = fData + sizeof(MorphHeader);
-    if (!bodyChecked && TDContentHash::Of(body, qsizetype(bodySize)) != h.BodyHash)
+    if (!fImage.HashFromIs(qint64(sizeof(MorphHeader)), h.BodyHash))
         return corrupt("контрольная сумма не совпадает");
+    const uchar* body = fImage.Data() + sizeof(MorphHeader);
     if (!Fits(h.UnitsOffset, h.UnitCount, 4, bodySize) || !Fits(h.GuideOffset, h.UnitCount, 2, bodySize) ||
         !Fits(h.ParadigmIndexOffset, h.ParadigmCount, 4, bodySize) ||
         !Fits(h.ParadigmDataOffset, h.ParadigmUnits, 2, bodySize) ||
@@ -230,57 +215,22 @@ TDMorphImage::Status TDMorphImage::Parse(bool bodyChecked, QString* detail) {
 }
 
 std::shared_ptr<const TDMorphImage> TDMorphImage::Open(const QString& path, Status* status, QString* detail) {
-    *status = Status::Missing;
-    if (!QFileInfo(path).isFile())
-        return nullptr;
     std::shared_ptr<TDMorphImage> image(new TDMorphImage);
-    image->fFile = std::make_unique<QFile>(path);
-    QFile& file = *image->fFile;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *status = Status::Corrupt;
-        if (detail)
-            *detail = file.errorString();
+    bool missing = false;
+    if (!image->fImage.Map(path, &missing, detail)) {
+        *status = missing ? Status::Missing : Status::Corrupt;
         return nullptr;
     }
-    image->fSize = file.size();
-    if (image->fSize < qint64(sizeof(MorphHeader))) {
-        *status = image->Parse(true, detail);
-        return nullptr;
-    }
-    image->fData = file.map(0, image->fSize);
-    if (!image->fData) {
-        *status = Status::Corrupt;
-        if (detail)
-            *detail = file.errorString();
-        return nullptr;
-    }
-    *status = image->Parse(true, detail);
-    if (*status != Status::Ok)
-        return nullptr;
-    // The body checksum is read through the file, not the mapping, so that pages no lookup needs stay
-    // out of the process's memory.
-    MorphHeader h;
-    std::memcpy(&h, image->fData, sizeof h);
-    quint64 body = 0;
-    if (!TDContentHash::OfFileFrom(file, qint64(sizeof(MorphHeader)), &body) || body != h.BodyHash) {
-        *status = Status::Corrupt;
-        if (detail)
-            *detail = QStringLiteral("контрольная сумма не совпадает");
-        return nullptr;
-    }
-    return image;
+    *status = image->Parse(detail);
+    return *status == Status::Ok ? image : nullptr;
 }
 
 std::shared_ptr<const TDMorphImage> TDMorphImage::FromBytes(const QByteArray& bytes, Status* status,
                                                             QString* detail) {
     std::shared_ptr<TDMorphImage> image(new TDMorphImage);
-    image->fBytes = bytes;
-    image->fData = reinterpret_cast<const uchar*>(image->fBytes.constData());
-    image->fSize = image->fBytes.size();
-    *status = image->Parse(false, detail);
-    if (*status != Status::Ok)
-        return nullptr;
-    return image;
+    image->fImage.Keep(bytes);
+    *status = image->Parse(detail);
+    return *status == Status::Ok ? image : nullptr;
 }
 
 QByteArray TDMorphImage::Build(const std::vector<quint32>& units, const std::vector<uchar>& guide,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/imagebytes.h"
 #include "core/morphfeatures.h"
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 #include <QVarLengthArray>
 #include <memory>
 #include <vector>
-
-class QFile;
 
 // One reading of a word form that the morphological image knows.
 struct TDMorphParse {
@@ -62,7 +61,8 @@ public:
 
 private:
     TDMorphImage() = default;
-    Status Parse(bool bodyChecked, QString* detail);
+    // Checks the header, the body checksum and the sections; on success the views point into the image.
+    Status Parse(QString* detail);
     quint32 Unit(quint32 index) const;
     bool Follow(quint32& index, uchar label) const;
     void Walk(const QByteArray& key, int at, quint32 index, bool yo, bool yoVariants,
@@ -70,10 +70,7 @@ private:
     void Collect(quint32 index, uchar* payload, int depth, bool yo, TDMorphParses& out) const;
     void Emit(const uchar* payload, bool yo, TDMorphParses& out) const;
 
-    std::unique_ptr<QFile> fFile;
-    QByteArray fBytes;
-    const uchar* fData = nullptr;
-    qint64 fSize = 0;
+    TDImageBytes fImage;
     const uchar* fUnits = nullptr;
     quint32 fUnitCount = 0;
     const uchar* fGuide = nullptr;
