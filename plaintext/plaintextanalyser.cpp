@@ -174,13 +174,14 @@ private:
                 ++k; // a word of a tag, a comment or a binary is no candidate
                 continue;
             }
+            // Most words are no candidates: only those that are get copied into the record.
             const QStringView wordFound = QStringView(line).mid(start, length);
-            fRec.Prepare(wordFound, wordFound, fDicts);
-            fRec.WordChID = int(start + 1);
-            if (!fRec.IsFound() && !fRec.IsSpecial()) {
+            if (!fRec.LookUp(wordFound, fDicts)) {
                 ++k;
                 continue;
             }
+            fRec.SetWord(wordFound, wordFound);
+            fRec.WordChID = int(start + 1);
             const qsizetype bStart = context.Start(start);
             const qsizetype aStart = start + length;
             const qsizetype aEnd = context.End(aStart);

@@ -3,10 +3,11 @@
 bool TDWordScanner::Next(QStringView text, qsizetype& pos, qsizetype& start, qsizetype& length) const {
     const char16_t* const p = text.utf16();
     const qsizetype n = text.size();
+    const bool withYo = fWithYo;
     qsizetype i = pos;
     while (i < n) {
         // Pass over everything that is no letter of a word.
-        while (i < n && !IsWordLetter(p[i]) && !(fWithYo && IsYo(p[i])))
+        while (i < n && !IsWordLetter(p[i]) && !(withYo && IsYo(p[i])))
             ++i;
         if (i == n)
             break;
@@ -15,20 +16,19 @@ bool TDWordScanner::Next(QStringView text, qsizetype& pos, qsizetype& start, qsi
         bool hasE = false;
         for (; i < n; ++i) {
             const char16_t c = p[i];
-            if (IsWordLetter(c)) {
-                hasE = hasE || c == 0x0435 || c == 0x0415;
-            } else if (fWithYo && IsYo(c)) {
+            if (IsBasicLetter(c))
+                hasE = hasE || (c | 0x20) == 0x0435; // «е» or «Е»
+            else if (withYo && IsYo(c))
                 hasE = true;
-            } else {
+            else if (!IsWordLetter(c))
                 break;
-            }
         }
         if (!hasE)
             continue;
         // Without the searched «ё», a run next to «ё» is part of a longer word and no candidate.
-        if (!fWithYo && s > 0 && IsYo(p[s - 1]))
+        if (!withYo && s > 0 && IsYo(p[s - 1]))
             continue;
-        if (i < n && ((p[i] >= u'0' && p[i] <= u'9') || (!fWithYo && IsYo(p[i]))))
+        if (i < n && ((p[i] >= u'0' && p[i] <= u'9') || (!withYo && IsYo(p[i]))))
             continue;
         start = s;
         length = i - s;

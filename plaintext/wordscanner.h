@@ -18,9 +18,9 @@ public:
     bool Next(QStringView text, qsizetype& pos, qsizetype& start, qsizetype& length) const;
 
     // c is a letter a word consists of, without the searched «ё» (the class [А-я] of the pattern).
-    static bool IsWordLetter(char16_t c) {
-        return (c >= 0x0410 && c <= 0x044F) || (c >= 0x1C80 && c <= 0x1C86);
-    }
+    static bool IsWordLetter(char16_t c) { return IsBasicLetter(c) || char16_t(c - 0x1C80) <= 6; }
+    // c is one of the letters А-я (U+0410…U+044F).
+    static bool IsBasicLetter(char16_t c) { return char16_t(c - 0x0410) < 0x40; }
     // c is «ё» or «Ё».
     static bool IsYo(char16_t c) { return c == 0x0451 || c == 0x0401; }
 
