@@ -148,7 +148,7 @@ bool ClassifyWord(TDYoSearchRec& rec, const TDDictionarySet& dicts, const TDClas
     if (rec.ID1 == -1 && rec.ID2 != -1) {
         if (settings.UseDefaultLevel)
             out.ReplaceLevel = dicts.Duals.DefaultLevelAt(rec.ID2);
-        const QString key = settings.RuleKeyLowerCase ? rec.WordYoFound.toLower() : rec.WordYoFound;
+        const QString key = settings.RuleKeyLowerCase ? LowerCase(rec.WordYoFound) : rec.WordYoFound;
         if (const TDContextReg* reg = dicts.ContextRegs.Find(key)) {
             out.RulesConsulted = true;
             out.RegExN = reg->N();
@@ -203,7 +203,7 @@ bool ClassifyWord(TDYoSearchRec& rec, const TDDictionarySet& dicts, const TDClas
         return false;
 
     if (rec.IsFound()) {
-        out.FormE = rec.WordEFound.toLower();
+        out.FormE = LowerCase(rec.WordEFound);
         out.FormYo = rec.WordYoFound;
         out.Unique = rec.ID1 != -1;
     } else if (rec.ThreeCondition) {
