@@ -12,6 +12,7 @@
 #include "core/yosearchrec.h"
 #include "documents/document.h"
 #include "plaintext/plaintextanalyser.h"
+#include "plaintext/wordscanner.h"
 #include "review/filesource.h"
 #include "review/reviewsession.h"
 
@@ -76,6 +77,26 @@ void BM_BareScan(benchmark::State& state) {
                 ++matches;
                 return true;
             });
+        benchmark::DoNotOptimize(matches);
+    }
+    state.SetBytesProcessed(state.iterations() * Bytes(lines));
+    state.counters["matches"] = double(matches);
+}
+
+// The analyser's own word scanner over the same lines: the same matches as BM_BareScan.
+void BM_WordScanner(benchmark::State& state) {
+    const QStringList& lines = BigText();
+    const TDWordScanner scanner(false);
+    qint64 matches = 0;
+    for (auto _ : state) {
+        matches = 0;
+        for (const QString& line : lines) {
+            qsizetype pos = 0;
+            qsizetype start = 0;
+            qsizetype length = 0;
+            while (scanner.Next(line, pos, start, length))
+                ++matches;
+        }
         benchmark::DoNotOptimize(matches);
     }
     state.SetBytesProcessed(state.iterations() * Bytes(lines));
@@ -159,6 +180,7 @@ void BM_LoadText(benchmark::State& state) {
 
 BENCHMARK(BM_FindAllWordsInText)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WordScanner)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ClassifyWords)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SessionReview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "core/contextentry.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 namespace {
 constexpr char16_t kYo = 0x0451, kYoCap = 0x0401, kE = 0x0435, kECap = 0x0415;
@@ -16,6 +17,13 @@ char16_t FoldYo(char16_t c) {
 // document, a surrogate pair counting as one. False when the document ends first or a character differs.
 bool SideMatches(QStringView stored, qsizetype storedFrom, QStringView text, qsizetype textFrom, int step,
                  qsizetype count) {
+    // Mostly the document still holds the very characters stored: then they match, "?" against "?"
+    // included, with no need to look at each.
+    const qsizetype storedFirst = step > 0 ? storedFrom : storedFrom - count + 1;
+    const qsizetype textFirst = step > 0 ? textFrom : textFrom - count + 1;
+    if (textFirst >= 0 && textFirst + count <= text.size() &&
+        stored.sliced(storedFirst, count) == text.sliced(textFirst, count))
+        return true;
     qsizetype s = storedFrom;
     qsizetype t = textFrom;
     for (qsizetype n = 0; n < count; ++n, s += step, t += step) {
@@ -66,7 +74,12 @@ bool HoldsOccurrenceAt(QStringView text, qsizetype wordStart, const TDContextEnt
     const QString& textE = entry.TextE();
     const qsizetype keep = kCheckedContext + length;
     const QStringView beforeTail = before.right(qMin(keep, before.size()));
-    const QString near = beforeTail.toString() + textE + after.left(qMin(keep, after.size())).toString();
+    const QStringView afterHead = after.left(qMin(keep, after.size()));
+    QVarLengthArray<QChar, 512> nearText; // on the stack for all but a rule's very long stretch
+    nearText.append(beforeTail.data(), beforeTail.size());
+    nearText.append(textE.constData(), textE.size());
+    nearText.append(afterHead.data(), afterHead.size());
+    const QStringView near(nearText.constData(), nearText.size());
     // Where the word stands in it: at a place that overlaps TextE (right after Before when a stored
     // occurrence has no TextE). A rule's stretch may hold the word twice («все более и все более»), so
     // each such place is tried.

@@ -97,3 +97,36 @@ bool HasYo(QStringView text) {
     }
     return false;
 }
+
+QString LowerCase(const QString& text) {
+    // ASCII and U+0400…U+045F lower as plain offsets (the Unicode mappings of these letters); any
+    // other character goes to Qt.
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    bool changes = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80)
+            changes = changes || (c >= 'A' && c <= 'Z');
+        else if (c >= 0x0400 && c <= 0x042F)
+            changes = true;
+        else if (c < 0x0430 || c > 0x045F)
+            return text.toLower();
+    }
+    if (!changes)
+        return text;
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 'A' && c <= 'Z')
+            o[i] = QChar(char16_t(c + 0x20));
+        else if (c >= 0x0410 && c <= 0x042F)
+            o[i] = QChar(char16_t(c + 0x20));
+        else if (c >= 0x0400 && c <= 0x040F)
+            o[i] = QChar(char16_t(c + 0x50));
+        else
+            o[i] = p[i];
+    }
+    return out;
+}

@@ -28,3 +28,7 @@ QString ApplyYoPattern(const QString& word, const QString& pattern);
 
 // True when text holds "ё" or "Ё".
 bool HasYo(QStringView text);
+
+// text.toLower(), without Qt's tables for ASCII and Cyrillic letters: most keys of the word lists are
+// lower case already and are then shared, not copied.
+QString LowerCase(const QString& text);

@@ -77,6 +77,14 @@ pcre2_match_context_16* SharedMatchContext() {
     return context;
 }
 
+// JIT-compiles code; true when it has machine code then (not so where the platform has no JIT, or for
+// a pattern that asks for none with (*NO_JIT)).
+bool HasMachineCode(pcre2_code_16* code) {
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    size_t size = 0;
+    return pcre2_pattern_info(code, PCRE2_INFO_JITSIZE, &size) == 0 && size > 0;
+}
+
 bool IsUtfError(int rc) {
     return rc <= PCRE2_ERROR_UTF16_ERR1 && rc >= PCRE2_ERROR_UTF16_ERR3;
 }
@@ -93,7 +101,7 @@ TDRegex::TDRegex(const QString& pattern) : fPattern(pattern) {
                           .arg(qulonglong(errorOffset) + 1)
                           .arg(ErrorText(errorCode)));
     }
-    pcre2_jit_compile(fCode, PCRE2_JIT_COMPLETE);
+    fCodeJit = HasMachineCode(fCode);
     uint32_t groups = 0;
     if (pcre2_pattern_info(fCode, PCRE2_INFO_CAPTURECOUNT, &groups) == 0)
         fPairs = groups + 1;
@@ -102,7 +110,7 @@ TDRegex::TDRegex(const QString& pattern) : fPattern(pattern) {
     if (!fPrefix.isEmpty()) {
         fAnchored = Compile(pattern, &errorCode, &errorOffset, PCRE2_ANCHORED);
         if (fAnchored)
-            pcre2_jit_compile(fAnchored, PCRE2_JIT_COMPLETE);
+            fAnchoredJit = HasMachineCode(fAnchored);
         else
             fPrefix.clear(); // no shortcut then: every search is a plain one
     }
@@ -137,9 +145,15 @@ QString TDRegex::CompileError(const QString& pattern) {
 }
 
 int TDRegex::Search(const pcre2_code_16* code, QStringView subject, qsizetype offset, bool checkUtf) const {
-    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR16>(subject.utf16()), PCRE2_SIZE(subject.size()),
-                       PCRE2_SIZE(offset), checkUtf ? 0 : PCRE2_NO_UTF_CHECK, tScratch.Data(fPairs),
-                       SharedMatchContext());
+    const auto* text = reinterpret_cast<PCRE2_SPTR16>(subject.utf16());
+    // Valid text searched with machine code goes to it directly, past the checks of pcre2_match (which
+    // cost more than a failing attempt at one place does).
+    const bool jit = code == fCode ? fCodeJit : code == fAnchored && fAnchoredJit;
+    if (jit && !checkUtf && text && offset >= 0 && offset <= subject.size())
+        return pcre2_jit_match(code, text, PCRE2_SIZE(subject.size()), PCRE2_SIZE(offset), 0,
+                               tScratch.Data(fPairs), SharedMatchContext());
+    return pcre2_match(code, text, PCRE2_SIZE(subject.size()), PCRE2_SIZE(offset),
+                       checkUtf ? 0 : PCRE2_NO_UTF_CHECK, tScratch.Data(fPairs), SharedMatchContext());
 }
 
 void TDRegex::ThrowSearchError(int rc) const {

@@ -90,5 +90,7 @@ private:
     QString fPrefix;
     pcre2_real_code_16* fCode = nullptr;
     pcre2_real_code_16* fAnchored = nullptr; // the pattern anchored, for the prefix shortcut
+    bool fCodeJit = false;                   // fCode has machine code
+    bool fAnchoredJit = false;               // fAnchored has machine code
     uint32_t fPairs = 1;                     // offset pairs a match reports (groups + 1)
 };

@@ -219,10 +219,69 @@ inline bool PrintableAscii8(const uchar* p) {
     return (((word - kOnes * 0x20) | word) & kTops) == 0;
 }
 
+// TDTextRater as tables, for the scan of whole texts: what a character adds depends only on its class,
+// on three bits of the class before it (a Russian lower-case letter, a Russian capital, a Latin letter
+// or a closing quote) and on whether the one before that was a Russian capital. These four bits are the
+// state; the tables are filled by TDTextRater itself, so the two rate alike.
+class TDTableRater {
+public:
+    void AddClass(quint8 cls) {
+        fScore += fTables->Delta[fState][cls];
+        fState = fTables->Next[fState][cls];
+    }
+    void AddClass(quint8 cls, bool wide) {
+        fScore += (wide ? fTables->WideDelta : fTables->Delta)[fState][cls];
+        fState = fTables->Next[fState][cls];
+    }
+    qint64 Score() const { return fScore; }
+
+private:
+    static constexpr int kStates = 16;
+    static constexpr int kClasses = 128; // every class is below kClosingQuote * 2
+    struct Tables {
+        qint8 Delta[kStates][kClasses];
+        qint8 WideDelta[kStates][kClasses];
+        quint8 Next[kStates][kClasses];
+    };
+    // The three bits of a class that the next character's rating looks at.
+    static int BitsOf(quint8 cls) {
+        return ((cls & kRussianLower) ? 1 : 0) | ((cls & kRussianUpper) ? 2 : 0) |
+               ((cls & (kLatin | kClosingQuote)) ? 4 : 0);
+    }
+    static const Tables& TablesOf() {
+        static const Tables tables = [] {
+            Tables t{};
+            for (int state = 0; state < kStates; ++state) {
+                // A class before the last that has the state's bits, and the last one.
+                const quint8 before = (state & 8) ? kRussianUpper : 0;
+                const quint8 last = quint8(((state & 1) ? kRussianLower : 0) |
+                                           ((state & 2) ? kRussianUpper : 0) | ((state & 4) ? kLatin : 0));
+                for (int cls = 0; cls < kClasses; ++cls) {
+                    for (const bool wide : {false, true}) {
+                        TDTextRater r;
+                        r.AddClass(before);
+                        r.AddClass(last);
+                        const qint64 base = r.Score();
+                        r.AddClass(quint8(cls), wide);
+                        (wide ? t.WideDelta : t.Delta)[state][cls] = qint8(r.Score() - base);
+                    }
+                    t.Next[state][cls] = quint8(BitsOf(quint8(cls)) | ((state & 2) ? 8 : 0));
+                }
+            }
+            return t;
+        }();
+        return tables;
+    }
+
+    const Tables* fTables = &TablesOf();
+    qint64 fScore = 0;
+    quint8 fState = 0;
+};
+
 // Rates 8 printable ASCII bytes (PrintableAscii8) as one would one by one: only the first can change
 // the score (a Latin letter after a Russian one); the others, after a character that is no Russian
 // letter, change nothing but the two previous classes, which the last two bytes set.
-inline void AddAscii8(TDTextRater& rater, const uchar* p, const std::array<quint8, 256>& classes) {
+inline void AddAscii8(TDTableRater& rater, const uchar* p, const std::array<quint8, 256>& classes) {
     rater.AddClass(classes[p[0]]);
     rater.AddClass(classes[p[6]]);
     rater.AddClass(classes[p[7]]);
@@ -260,7 +319,7 @@ TDUtf8Scan ScanLines(QByteArrayView bytes, qsizetype maxLines, bool stopAtPlausi
         bool bad = false;
         // Their ratings are those of RateLine while the line is well-formed (of a line that is not, the
         // ratings do not count).
-        TDTextRater u, w;
+        TDTableRater u, w;
         while (i < n) {
             if (n - i >= 8 && PrintableAscii8(p + i)) {
                 if (!bad) {

@@ -1,5 +1,7 @@
 #include "core/wordlist.h"
 
+#include "core/strutils.h"
+
 int TDWordList::Add(const QString& s) {
     const int i = Count();
     fItems.append(s);
@@ -20,7 +22,7 @@ int TDWordList::IndexOfLower(const QString& lowerKey) const {
 }
 
 int TDWordList::IndexOf(const QString& s) const {
-    return IndexOfLower(s.toLower());
+    return IndexOfLower(LowerCase(s));
 }
 
 QString TDWordList::Item(int i) const {

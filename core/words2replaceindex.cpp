@@ -1,5 +1,6 @@
 #include "core/words2replaceindex.h"
 
+#include "core/strutils.h"
 #include "core/word2replace.h"
 #include "core/words2replace.h"
 
@@ -9,9 +10,9 @@ TDWords2ReplaceIndex::TDWords2ReplaceIndex(TDWords2Replace& list) : fList(list) 
     for (int i = 0; i < list.Count(); ++i) {
         TDWord2Replace* w = list[i];
         fPosition.insert(w, i);
-        fByWordE[w->WordE().toLower()].append(i);
+        fByWordE[LowerCase(w->WordE())].append(i);
         if (!w->Morf().isEmpty()) {
-            const QString m = w->Morf().toLower();
+            const QString m = LowerCase(w->Morf());
             if (!fByMorf.contains(m))
                 fByMorf.insert(m, i);
         }
@@ -19,7 +20,7 @@ TDWords2ReplaceIndex::TDWords2ReplaceIndex(TDWords2Replace& list) : fList(list) 
 }
 
 TDWord2Replace* TDWords2ReplaceIndex::WordByWord(const QString& word) const {
-    auto it = fByWordE.constFind(word.toLower());
+    auto it = fByWordE.constFind(LowerCase(word));
     if (it == fByWordE.cend() || it->isEmpty())
         return nullptr;
     return fList[it->first()];
@@ -28,7 +29,7 @@ TDWord2Replace* TDWords2ReplaceIndex::WordByWord(const QString& word) const {
 TDWord2Replace* TDWords2ReplaceIndex::MorfByWord(const QString& morf) const {
     if (morf.isEmpty())
         return nullptr;
-    const int i = fByMorf.value(morf.toLower(), -1);
+    const int i = fByMorf.value(LowerCase(morf), -1);
     return i < 0 ? nullptr : fList[i];
 }
 
@@ -41,17 +42,17 @@ void TDWords2ReplaceIndex::Add(TDWord2Replace* item) {
     const int pos = fList.Count();
     fList.Add(item);
     fPosition.insert(item, pos);
-    fByWordE[item->WordE().toLower()].append(pos);
+    fByWordE[LowerCase(item->WordE())].append(pos);
     if (!item->Morf().isEmpty()) {
-        const QString m = item->Morf().toLower();
+        const QString m = LowerCase(item->Morf());
         if (!fByMorf.contains(m))
             fByMorf.insert(m, pos);
     }
 }
 
 void TDWords2ReplaceIndex::SetWordE(TDWord2Replace* item, const QString& wordE) {
-    const QString oldKey = item->WordE().toLower();
-    const QString newKey = wordE.toLower();
+    const QString oldKey = LowerCase(item->WordE());
+    const QString newKey = LowerCase(wordE);
     item->SetWordE(wordE);
     if (oldKey == newKey)
         return;

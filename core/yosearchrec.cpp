@@ -61,6 +61,11 @@ void TDYoSearchRec::Prepare(const QString& wordFound, const QString& wordFoundPu
 }
 
 void TDYoSearchRec::Prepare(QStringView wordFound, QStringView wordFoundPure, const TDDictionarySet& dicts) {
+    LookUp(wordFoundPure, dicts);
+    SetWord(wordFound, wordFoundPure);
+}
+
+void TDYoSearchRec::SetWord(QStringView wordFound, QStringView wordFoundPure) {
     AssignView(WordFound, wordFound);
     AssignView(WordFoundPure, wordFoundPure);
     WordYoFound.clear();
@@ -74,17 +79,28 @@ void TDYoSearchRec::Prepare(QStringView wordFound, QStringView wordFoundPure, co
                 c = QChar(0x0415);
         }
     }
-    // The key: "ё" folded to "е", then lower case.
-    AssignView(WordForDict, wordFoundPure);
-    for (QChar& c : WordForDict)
-        c = LowerFoldedYo(c);
+}
+
+bool TDYoSearchRec::LookUp(QStringView wordFoundPure, const TDDictionarySet& dicts) {
+    // The key: "ё" folded to "е", then lower case, written in one pass; on the way it notes whether
+    // the key holds "рех", which both special fragments need.
+    if (!WordForDict.isDetached() || WordForDict.capacity() < wordFoundPure.size())
+        WordForDict = QString(wordFoundPure.size(), Qt::Uninitialized);
+    else
+        WordForDict.resize(wordFoundPure.size());
+    QChar* key = WordForDict.data();
+    bool rekh = false;
+    for (qsizetype i = 0; i < wordFoundPure.size(); ++i) {
+        key[i] = LowerFoldedYo(wordFoundPure[i]);
+        rekh = rekh || (i >= 2 && key[i] == QChar(0x0445) && key[i - 1] == QChar(0x0435) &&
+                        key[i - 2] == QChar(0x0440));
+    }
     ID1 = dicts.Dictionary.EWords().IndexOfLower(WordForDict);
     ID2 = ID1 == -1 ? dicts.Duals.UniqueDualEWords().IndexOfLower(WordForDict) : -1;
-    // Both need "рех": a key without it meets neither condition.
-    const bool rekh = WordForDict.contains(u"рех");
     ThreeCondition = rekh && WordForDict.contains(u"трех") && !WordForDict.contains(u"стреха") &&
                      !WordForDict.contains(u"утрехт");
     FourCondition = rekh && WordForDict.contains(u"четырех");
+    return IsFound() || IsSpecial();
 }
 
 void TDYoSearchRec::BuildWordYo(const TDDictionarySet& dicts) {
@@ -132,7 +148,7 @@ bool ClassifyWord(TDYoSearchRec& rec, const TDDictionarySet& dicts, const TDClas
     if (rec.ID1 == -1 && rec.ID2 != -1) {
         if (settings.UseDefaultLevel)
             out.ReplaceLevel = dicts.Duals.DefaultLevelAt(rec.ID2);
-        const QString key = settings.RuleKeyLowerCase ? rec.WordYoFound.toLower() : rec.WordYoFound;
+        const QString key = settings.RuleKeyLowerCase ? LowerCase(rec.WordYoFound) : rec.WordYoFound;
         if (const TDContextReg* reg = dicts.ContextRegs.Find(key)) {
             out.RulesConsulted = true;
             out.RegExN = reg->N();
@@ -187,7 +203,7 @@ bool ClassifyWord(TDYoSearchRec& rec, const TDDictionarySet& dicts, const TDClas
         return false;
 
     if (rec.IsFound()) {
-        out.FormE = rec.WordEFound.toLower();
+        out.FormE = LowerCase(rec.WordEFound);
         out.FormYo = rec.WordYoFound;
         out.Unique = rec.ID1 != -1;
     } else if (rec.ThreeCondition) {

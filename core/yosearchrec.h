@@ -41,6 +41,11 @@ public:
     // Sets the found word and computes the lookup fields.
     void Prepare(const QString& wordFound, const QString& wordFoundPure, const TDDictionarySet& dicts);
     void Prepare(QStringView wordFound, QStringView wordFoundPure, const TDDictionarySet& dicts);
+    // Prepare in two steps, for a scan where most words are no candidates: LookUp computes the lookup
+    // fields alone (WordForDict, ID1, ID2, ThreeCondition, FourCondition) and returns whether the word is
+    // a candidate (IsFound or IsSpecial); SetWord then sets the fields of the word as found.
+    bool LookUp(QStringView wordFoundPure, const TDDictionarySet& dicts);
+    void SetWord(QStringView wordFound, QStringView wordFoundPure);
     // The word is in one of the dictionaries.
     bool IsFound() const { return ID1 != -1 || ID2 != -1; }
     // The word holds one of the special fragments "трех" or "четырех".

@@ -164,7 +164,7 @@ private:
         char* out = fBuffer.data() + fUsed;
         switch (fEncoding) {
         case feUTF8:
-            out = fUtf8.appendToBuffer(out, piece);
+            out = AppendUtf8(out, piece);
             break;
         case feUTF16LE:
         case feUTF16BE:
@@ -186,6 +186,28 @@ private:
         }
         }
         fUsed = out - fBuffer.data();
+    }
+
+    // Text without surrogates (nearly every Russian text) is encoded here, a character at a time in a
+    // plain loop; a piece that holds a surrogate, paired or not, goes to the Qt encoder whole.
+    char* AppendUtf8(char* out, QStringView piece) {
+        char* const start = out;
+        for (const QChar qc : piece) {
+            const char16_t c = qc.unicode();
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                return fUtf8.appendToBuffer(start, piece);
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
     }
 
     TDFileEncoding fEncoding;

@@ -15,6 +15,7 @@
 #include "core/words2replaceindex.h"
 #include "core/yosearchrec.h"
 #include "plaintext/markupscanner.h"
+#include "plaintext/wordscanner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -111,13 +112,12 @@ struct TDLineChunk {
     std::atomic<bool> Done{false};
 };
 
-// One analysing thread's own state: the compiled word pattern, the word record and the rule cache.
+// One analysing thread's own state: the word record and the rule cache.
 class TDChunkAnalyser {
 public:
     TDChunkAnalyser(const QStringList& lines, const TDRunOptions& options, const TDDictionarySet& dicts,
                     const TDMarkupScanner* markup)
-        : fLines(lines), fDicts(dicts), fMarkup(markup),
-          fPattern(QString::fromUtf16(options.SearchWordsWithYo ? kWordPatternWithYo : kWordPattern)) {
+        : fLines(lines), fDicts(dicts), fMarkup(markup), fScanner(options.SearchWordsWithYo) {
         fSettings.Restriction = options.SearchOneTwo;
         fSettings.AllRules = options.AllRules;
         fSettings.UseDefaultLevel = true;
@@ -163,21 +163,25 @@ private:
         fRuleCache.Clear();
         int k = 0;
         const LineContext context(line, hasTag);
-        fPattern.ForEachMatch(line, [&](qsizetype start, qsizetype length) {
+        qsizetype pos = 0;
+        qsizetype start = 0;
+        qsizetype length = 0;
+        while (fScanner.Next(line, pos, start, length)) {
             while (nextMarkup < markup.size() &&
                    markup[nextMarkup].first + markup[nextMarkup].second <= start)
                 ++nextMarkup;
             if (nextMarkup < markup.size() && markup[nextMarkup].first <= start) {
                 ++k; // a word of a tag, a comment or a binary is no candidate
-                return true;
+                continue;
             }
+            // Most words are no candidates: only those that are get copied into the record.
             const QStringView wordFound = QStringView(line).mid(start, length);
-            fRec.Prepare(wordFound, wordFound, fDicts);
-            fRec.WordChID = int(start + 1);
-            if (!fRec.IsFound() && !fRec.IsSpecial()) {
+            if (!fRec.LookUp(wordFound, fDicts)) {
                 ++k;
-                return true;
+                continue;
             }
+            fRec.SetWord(wordFound, wordFound);
+            fRec.WordChID = int(start + 1);
             const qsizetype bStart = context.Start(start);
             const qsizetype aStart = start + length;
             const qsizetype aEnd = context.End(aStart);
@@ -186,7 +190,7 @@ private:
             TDFoundWord found;
             if (!ClassifyWord(fRec, fDicts, fSettings, before, after, found.Result, &fRuleCache)) {
                 ++k;
-                return true;
+                continue;
             }
             found.Start = start;
             found.K = k;
@@ -194,14 +198,13 @@ private:
             chunk.Found.push_back(std::move(found));
             chunk.Lines.push_back(i);
             ++k;
-            return true;
-        });
+        }
     }
 
     const QStringList& fLines;
     const TDDictionarySet& fDicts;
     const TDMarkupScanner* fMarkup; // null for text without markup
-    const TDRegex fPattern;
+    const TDWordScanner fScanner;   // finds the words of kWordPattern (kWordPatternWithYo)
     TDClassifySettings fSettings;
     TDYoSearchRec fRec;
     TDRuleMatchCache fRuleCache;

@@ -13,8 +13,7 @@ class TDDictionarySet;
 // Finds every candidate word in the lines of a document and files it into the three containers
 // (appended to; the caller empties them when it wants a fresh run). Progress goes out through control
 // once per line, which also lets pending events run and ends the scan when a stop was asked for. Throws
-// TDError when the word pattern or a context rule fails; what was found up to the failure stays in the
-// containers.
+// TDError when a context rule fails; what was found up to the failure stays in the containers.
 void FindAllWordsInText(const QStringList& lines, TDWords2Replace& words, TDWords2Replace& groups,
                         TDContextEntries& entries, const TDRunOptions& options, const TDDictionarySet& dicts,
                         TDRunControl* control = nullptr);

@@ -345,3 +345,23 @@ TEST(ContextEntries, MadeAndGivenEntriesLiveAndDieWithTheList) {
     }
     own.NewEntry()->SetID(1); // released with the list
 }
+
+// LowerCase lowers as QString::toLower does: every code unit of the basic plane alone and inside a
+// Russian word, and words of mixed scripts and cases.
+TEST(StrUtils, LowerCaseIsToLower) {
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QString one{QChar(char16_t(u))};
+        const QString word = QStringLiteral("Ёж") + one + QStringLiteral("ИК");
+        if (LowerCase(one) != one.toLower() || LowerCase(word) != word.toLower()) {
+            ADD_FAILURE() << "U+" << std::hex << unsigned(u);
+            return;
+        }
+    }
+    for (const QString& text :
+         {QString(), QStringLiteral(""), QStringLiteral("ещё"), QStringLiteral("ЕЩЁ Всё"),
+          QStringLiteral("ЀЁЂЏ"), QStringLiteral("Straße İstanbul"),
+          QStringLiteral("ΑΒΓ") + QString::fromUcs4(U"\U00010400"), QStringLiteral("Abc-Где1")}) {
+        EXPECT_EQ(LowerCase(text), text.toLower()) << text.toStdString();
+        EXPECT_EQ(LowerCase(text).isNull(), text.toLower().isNull()) << text.toStdString();
+    }
+}

@@ -312,6 +312,34 @@ TEST(Regex, EmptyMatchesAdvance) {
     EXPECT_FALSE(TDRegex::CompileError(QStringLiteral("[")).isEmpty());
 }
 
+// A pattern that asks for no machine code ((*NO_JIT)) finds what the same pattern with it finds, in
+// every kind of search.
+TEST(Regex, PatternsWithoutMachineCodeFindTheSame) {
+    const QString text = QStringLiteral("все равно, мы все, они Все равно все");
+    for (const char* pattern : {"(?<![а-яё])все\\s+равно", "все", "x*"}) {
+        const TDRegex jit(QString::fromUtf8(pattern));
+        const TDRegex plain(QStringLiteral("(*NO_JIT)") + QString::fromUtf8(pattern));
+        QList<QPair<qsizetype, qsizetype>> withJit, without;
+        jit.ForEachMatch(text, [&](qsizetype s, qsizetype l) {
+            withJit.append({s, l});
+            return true;
+        });
+        plain.ForEachMatch(text, [&](qsizetype s, qsizetype l) {
+            without.append({s, l});
+            return true;
+        });
+        EXPECT_EQ(withJit, without) << pattern;
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            qsizetype s1 = -1, l1 = -1, s2 = -1, l2 = -1;
+            EXPECT_EQ(jit.FindFrom(text, at, s1, l1), plain.FindFrom(text, at, s2, l2)) << pattern << at;
+            EXPECT_EQ(qMakePair(s1, l1), qMakePair(s2, l2)) << pattern << at;
+            s1 = l1 = s2 = l2 = -1;
+            EXPECT_EQ(jit.MatchAt(text, at, s1, l1), plain.MatchAt(text, at, s2, l2)) << pattern << at;
+            EXPECT_EQ(qMakePair(s1, l1), qMakePair(s2, l2)) << pattern << at;
+        }
+    }
+}
+
 TEST(ContextRules, CachedScanAgreesWithAFullScanForEveryWordOfALine) {
     TDContextReg reg(0, QStringLiteral("всё"));
     reg.AddNew(QStringLiteral("(?<![а-яё])все\\s+равно"), 2);

@@ -306,3 +306,17 @@ TEST(DocumentSaving, FailedWriteGivesTheSystemsReason) {
     EXPECT_TRUE(message.contains(target)) << message.toStdString();
     EXPECT_TRUE(QDir(dir.Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+
+// UTF-8 is written exactly as Qt encodes the lines: letters of one, two and three bytes, pictographs
+// (surrogate pairs) in short lines and across the border of the pieces a long line is written in.
+TEST(DocumentSaving, Utf8BytesOfEveryWidth) {
+    const QString pictograph = QString::fromUcs4(U"\U0001F600");
+    QString longLine(32 * 1024 - 1, QChar(0x0451));
+    longLine += pictograph + QStringLiteral("ещё — «ёлка»…€") + QString(40000, QLatin1Char('a')) + pictograph;
+    const QStringList lines = {QStringLiteral("plain ASCII"), QStringLiteral("ещё — «ёлка»… € №"),
+                               pictograph + QStringLiteral("ё") + pictograph, longLine};
+    std::unique_ptr<TDDocument> doc(Loaded(kBom + lines.join(QLatin1Char('\n')).toUtf8(), ftTXT));
+    ASSERT_EQ(doc->FileEncoding(), feUTF8);
+    ASSERT_EQ(doc->CommonFile().Lines(), lines);
+    EXPECT_EQ(DocumentBytes(*doc, NewStyleSavePlan(feUTF8, feUTF8, 0)), kBom + WithCrLf(lines).toUtf8());
+}
