@@ -111,8 +111,9 @@ bool WantsPlural(F f) {
 }
 
 // A reading that «всё» agrees with: a singular neuter in the nominative or accusative, a neuter short
-// form, a comparative, a singular verb of the third person or the past. A verb of the first or second
-// person («знаю», «подменю») is left out: foreign nouns that do not change look like one.
+// form, a comparative, a singular verb of the third person or the past, or of the second person, whose
+// object «всё» is («всё умеешь»). A verb of the first person («знаю», «подменю») is left out: foreign
+// nouns that do not change look like one.
 bool WantsSingularNeuter(F f) {
     if (Is(f, {F::Noun, F::Adjf, F::Prtf, F::Npro}))
         return f.GetNumber() == F::Sing && f.GetGender() == F::Neut && NominativeOrAccusative(f);
@@ -121,7 +122,8 @@ bool WantsSingularNeuter(F f) {
     if (Is(f, {F::Comp}))
         return true;
     if (Is(f, {F::Verb}))
-        return f.GetNumber() == F::Sing && (f.GetPerson() == F::Third || f.GetTense() == F::Past);
+        return f.GetNumber() == F::Sing &&
+               (f.GetPerson() == F::Third || f.GetPerson() == F::Second || f.GetTense() == F::Past);
     return false;
 }
 
@@ -162,6 +164,46 @@ bool PluralIntransitive(F f) {
     return Is(f, {F::Verb}) && f.GetTransitivity() == F::Intr && f.GetNumber() == F::Plur && !f.Imperative();
 }
 
+bool EndsSentence(QChar c) {
+    return QStringView(u".!?;…").contains(c);
+}
+
+// Whether a plural verb stands in the sentence that goes on with after (up to its end, or a dozen
+// words): a subject «все» would have one there.
+bool PluralVerbAhead(const TDMorphImage& morph, QStringView after) {
+    for (int words = 0; words < 12 && !after.isEmpty();) {
+        if (EndsSentence(after.front()))
+            return false;
+        if (!IsLetter(after.front())) {
+            after = after.mid(1);
+            continue;
+        }
+        const Neighbour w = NextWord(after);
+        if (Any(Parses(morph, w.Word, true),
+                [](F f) { return Is(f, {F::Verb}) && f.GetNumber() == F::Plur; }))
+            return true;
+        after = after.mid(w.Word.data() + w.Word.size() - after.data());
+        ++words;
+    }
+    return false;
+}
+
+// A neuter short form that is an adverb as well («тихо», «относительно», «призрачно»).
+bool NeuterShortForm(const TDMorphParses& parses) {
+    return Any(parses,
+               [](F f) {
+                   return Is(f, {F::Advb, F::Pred});
+               }) &&
+           Any(parses, [](F f) {
+               return Is(f, {F::Adjs, F::Prts}) && f.GetNumber() == F::Sing && f.GetGender() == F::Neut;
+           });
+}
+
+// The text after a word of view (a part of after).
+QStringView After(QStringView after, QStringView word) {
+    return after.mid(word.data() + word.size() - after.data());
+}
+
 QString Note(QStringView first, QStringView second) {
     return QStringLiteral("согласование: %1 — %2")
         .arg(first.toString().toLower(), second.toString().toLower());
@@ -170,9 +212,33 @@ QString Note(QStringView first, QStringView second) {
 TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
                                 QStringView before, QStringView after) {
     TDAgreement::Decision d;
-    const Neighbour next = NextWord(after);
+    Neighbour next = NextWord(after);
+    // «всё сам умеешь»: a singular «сам» agrees with neither; the verb after it tells.
+    if (next.Word.compare(u"сам", Qt::CaseInsensitive) == 0 ||
+        next.Word.compare(u"сама", Qt::CaseInsensitive) == 0)
+        next = NextWord(After(after, next.Word));
     const Neighbour prev = PreviousWord(before);
     const TDMorphParses prevParses = Parses(morph, prev.Word, true);
+    // A subject «все» before a neuter short form would want the plural («все спокойны»): with no plural
+    // verb in the sentence, «всё» is the subject of that form, after it («всё тихо», «всё относительно
+    // на свете») or, at the start of a clause, before it («призрачно всё в этом мире»).
+    const auto predicateOf = [&](const Neighbour& form, QStringView rest) {
+        if (form.Word.isEmpty() || !NeuterShortForm(Parses(morph, form.Word, true)) ||
+            PluralVerbAhead(morph, rest))
+            return false;
+        // A plural subject or verb before it makes «все» theirs; a transitive verb makes «всё» its
+        // object, which the verb's own agreement tells below.
+        return !Any(prevParses, [](F f) {
+            return MaySubjectPlural(f) || (Is(f, {F::Verb}) && f.GetNumber() == F::Plur);
+        }) && !All(prevParses, TakesAllAsObject);
+    };
+    if (!prev.Word.isEmpty() && PreviousWord(before.left(prev.Word.data() - before.data())).ClauseEnd &&
+        predicateOf(prev, after) &&
+        !Any(Parses(morph, next.Word, true), [](F f) { return WantsPlural(f) && !f.Fixed(); })) {
+        d.Level = TDAgreement::kLevel;
+        d.Note = Note(prev.Word, wordYo);
+        return d;
+    }
     if (!next.Word.isEmpty()) {
         const TDMorphParses parses = Parses(morph, next.Word, true);
         // A word that does not change (подменю) may be either number; a short form that is also an
@@ -201,6 +267,11 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
         }
         // «Были все ровной длины»: after a plural verb «все» is its subject, whatever follows.
         if (!plural && All(parses, ObliqueOrAnimateAccusative) && !Any(prevParses, PluralIntransitive)) {
+            d.Level = TDAgreement::kLevel;
+            d.Note = Note(wordYo, next.Word);
+            return d;
+        }
+        if (!plural && !singular && predicateOf(next, After(after, next.Word))) {
             d.Level = TDAgreement::kLevel;
             d.Note = Note(wordYo, next.Word);
             return d;
@@ -311,7 +382,27 @@ bool SubjectAgrees(F n, F v) {
     return v.GetTense() == F::Past || v.GetPerson() == F::Third;
 }
 
-// The reading of a noun that is the subject of the verb behind it («сёстры пришли»), where nothing
+// Whether a noun reading n can be the subject of a short form a: the nominative, its number and, in
+// the singular, its gender.
+bool ShortFormAgrees(F n, F a) {
+    if (n.GetCase() != F::Nomn || n.GetNumber() != a.GetNumber())
+        return false;
+    return a.GetNumber() == F::Plur || n.GetGender() == F::NoGender || n.GetGender() == a.GetGender();
+}
+
+// Whether after opens with a dash and «это»: the word before is what a definition defines, in the
+// nominative («чёрт — это ангел…»).
+bool DefinedByDash(QStringView after) {
+    qsizetype i = 0;
+    while (i < after.size() && IsSpace(after[i]))
+        ++i;
+    if (i == after.size() || !QStringView(u"-–—").contains(after[i]))
+        return false;
+    return NextWord(after.mid(i + 1)).Word.compare(u"это", Qt::CaseInsensitive) == 0;
+}
+
+// The reading of a noun that is the subject of the verb or short form behind it («сёстры пришли»,
+// «сёстры не пришли», «чёрт красив») or that a definition defines («чёрт — это…»), where nothing
 // before the word makes it an attribute («подруги сестры пришли»).
 TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
                                       const TDMorphParses& eParses, const TDMorphParses& yoParses,
@@ -325,14 +416,31 @@ TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wor
             }))
             return d;
     }
-    const Neighbour next = NextWord(after);
+    if (DefinedByDash(after)) {
+        const auto nominative = [](F f) {
+            return Is(f, {F::Noun}) && f.GetCase() == F::Nomn;
+        };
+        const bool eFits = Any(eParses, nominative);
+        const bool yoFits = Any(yoParses, nominative);
+        if (eFits != yoFits) {
+            d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
+            d.Note = Note(yoFits ? wordYo : wordE, u"это");
+        }
+        return d;
+    }
+    Neighbour next = NextWord(after);
+    // «Пчёлы не пропадут»: the negation stands between the subject and its verb.
+    if (next.Word.compare(u"не", Qt::CaseInsensitive) == 0)
+        next = NextWord(After(after, next.Word));
     if (next.Word.isEmpty())
         return d;
     const TDMorphParses nextParses = Parses(morph, next.Word, true);
-    if (!All(nextParses, [](F f) { return Is(f, {F::Verb}); }))
+    if (!All(nextParses, [](F f) { return Is(f, {F::Verb, F::Adjs, F::Prts}); }))
         return d;
     auto fits = [&nextParses](F f) {
-        return Is(f, {F::Noun}) && Any(nextParses, [f](F v) { return SubjectAgrees(f, v); });
+        return Is(f, {F::Noun}) && Any(nextParses, [f](F v) {
+                   return Is(v, {F::Verb}) ? SubjectAgrees(f, v) : ShortFormAgrees(f, v);
+               });
     };
     const bool eFits = Any(eParses, fits);
     const bool yoFits = Any(yoParses, fits);
@@ -389,6 +497,17 @@ bool Copula(QStringView word) {
                                              u"буду", u"будешь", u"будем", u"будете", u"быть"};
     for (const char16_t* f : kForms) {
         if (word.compare(QStringView(f), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// An adverb of how often something is done («обычно», «часто»), which goes with an imperfective verb.
+bool Habitual(QStringView word) {
+    static const char16_t* const kWords[] = {u"обычно",  u"часто",  u"иногда",    u"редко",
+                                             u"нередко", u"охотно", u"постоянно", u"ежедневно"};
+    for (const char16_t* w : kWords) {
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -480,6 +599,11 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
         // «оставались сёстры»: a plural verb that takes no object, its subject behind it.
         fits = [](F f) {
             return Is(f, {F::Noun}) && f.GetCase() == F::Nomn && f.GetNumber() == F::Plur;
+        };
+    } else if (Habitual(prev.Word)) {
+        // «обычно узнаём»: an adverb of habit goes with the present, not with the perfective future.
+        fits = [](F f) {
+            return Is(f, {F::Verb}) && f.GetTense() == F::Pres;
         };
     } else if (Copula(prev.Word)) {
         fits = [](F f) {

@@ -125,6 +125,26 @@ TinyMorphology Dictionary() {
         {u"около", u"ADVB"},
         {u"седла", u"NOUN,inan,neut sing,gent"},
         {u"сёдла", u"NOUN,inan,neut plur,nomn"},
+        {u"тихо", u"ADVB"},
+        {u"тихо", u"ADJS,Qual neut,sing"},
+        {u"быстро", u"ADVB"},
+        {u"быстро", u"ADJS,Qual neut,sing"},
+        {u"призрачно", u"ADVB"},
+        {u"призрачно", u"ADJS,Qual neut,sing"},
+        {u"будь", u"VERB,impf,intr sing,impr,excl"},
+        {u"стали", u"VERB,perf,intr plur,past,indc"},
+        {u"ушли", u"VERB,perf,intr plur,past,indc"},
+        {u"сам", u"ADJF,Apro masc,sing,nomn"},
+        {u"умеешь", u"VERB,impf,tran sing,2per,pres,indc"},
+        {u"не", u"PRCL"},
+        {u"пчелы", u"NOUN,anim,femn sing,gent"},
+        {u"пчёлы", u"NOUN,anim,femn plur,nomn"},
+        {u"пропадут", u"VERB,perf,intr plur,3per,futr,indc"},
+        {u"пропадёт", u"VERB,perf,intr sing,3per,futr,indc"},
+        {u"это", u"NPRO,neut sing,nomn"},
+        {u"красив", u"ADJS,Qual masc,sing"},
+        {u"обычно", u"ADVB"},
+        {u"всегда", u"ADVB"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -304,6 +324,24 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         // ... or as the subject of the verb behind them.
         {u"", u"Сестры", u"Сёстры", u" пришли.", 1, u"согласование: сёстры — пришли"},
         {u"Подруги ", u"сестры", u"сёстры", u" пришли.", 0, u""}, // the noun before may own it
+        // ... also with «не» before the verb, or a short form as the verb; or as what a definition
+        // defines, in the nominative.
+        {u"", u"Пчелы", u"Пчёлы", u" не пропадут.", 1, u"согласование: пчёлы — пропадут"},
+        {u"", u"Пчелы", u"Пчёлы", u" не пропадёт.", 0, u""},
+        {u"", u"Черт", u"Чёрт", u" красив.", 1, u"согласование: чёрт — красив"},
+        {u"", u"Черт", u"Чёрт", u" — это ангел.", 1, u"согласование: чёрт — это"},
+        {u"", u"Черт", u"Чёрт", u" — ангел.", 0, u""},
+        // An adverb of habit goes with the present, not with the perfective future.
+        {u"Мы обычно ", u"узнаем", u"узнаём", u" это", 1, u"согласование: обычно — узнаём"},
+        {u"Мы всегда ", u"узнаем", u"узнаём", u" это", 0, u""}, // «всегда узнаем» is a promise
+        // «всё» as the subject of a neuter short form, with no plural verb in the sentence; «сам» is
+        // skipped on the way to the verb.
+        {u"Будь ", u"все", u"всё", u" тихо.", 1, u"согласование: всё — тихо"},
+        {u"Призрачно ", u"все", u"всё", u" в мире.", 1, u"согласование: призрачно — всё"},
+        {u"и ", u"все", u"всё", u" быстро, как всегда, стали", 0, u""},
+        {u"Быстро ", u"все", u"всё", u" ушли.", -1, u"согласование: все — ушли"},
+        {u"Мы ", u"все", u"всё", u" тихо.", 0, u""},
+        {u"Ты ", u"все", u"всё", u" сам умеешь", 1, u"согласование: всё — умеешь"},
     };
     for (const Case& c : cases) {
         const TDAgreement::Decision d = TDAgreement::Decide(
