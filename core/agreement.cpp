@@ -168,9 +168,9 @@ bool EndsSentence(QChar c) {
     return QStringView(u".!?;…").contains(c);
 }
 
-// Whether a plural verb stands in the sentence that goes on with after (up to its end, or a dozen
-// words): a subject «все» would have one there.
-bool PluralVerbAhead(const TDMorphImage& morph, QStringView after) {
+// Whether a plural verb or short form stands in the sentence that goes on with after (up to its end,
+// or a dozen words): a subject «все» would have one there («где все действительно равны»).
+bool PluralPredicateAhead(const TDMorphImage& morph, QStringView after) {
     for (int words = 0; words < 12 && !after.isEmpty();) {
         if (EndsSentence(after.front()))
             return false;
@@ -179,8 +179,9 @@ bool PluralVerbAhead(const TDMorphImage& morph, QStringView after) {
             continue;
         }
         const Neighbour w = NextWord(after);
-        if (Any(Parses(morph, w.Word, true),
-                [](F f) { return Is(f, {F::Verb}) && f.GetNumber() == F::Plur; }))
+        if (Any(Parses(morph, w.Word, true), [](F f) {
+                return Is(f, {F::Verb, F::Adjs, F::Prts}) && f.GetNumber() == F::Plur;
+            }))
             return true;
         after = after.mid(w.Word.data() + w.Word.size() - after.data());
         ++words;
@@ -220,11 +221,11 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
     const Neighbour prev = PreviousWord(before);
     const TDMorphParses prevParses = Parses(morph, prev.Word, true);
     // A subject «все» before a neuter short form would want the plural («все спокойны»): with no plural
-    // verb in the sentence, «всё» is the subject of that form, after it («всё тихо», «всё относительно
-    // на свете») or, at the start of a clause, before it («призрачно всё в этом мире»).
+    // verb or short form in the sentence, «всё» is the subject of that form, after it («всё тихо», «всё
+    // относительно на свете») or, at the start of a clause, before it («призрачно всё в этом мире»).
     const auto predicateOf = [&](const Neighbour& form, QStringView rest) {
         if (form.Word.isEmpty() || !NeuterShortForm(Parses(morph, form.Word, true)) ||
-            PluralVerbAhead(morph, rest))
+            PluralPredicateAhead(morph, rest))
             return false;
         // A plural subject or verb before it makes «все» theirs; a transitive verb makes «всё» its
         // object, which the verb's own agreement tells below.
