@@ -210,8 +210,8 @@ QString Note(QStringView first, QStringView second) {
         .arg(first.toString().toLower(), second.toString().toLower());
 }
 
-TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
-                                QStringView before, QStringView after) {
+TDAgreement::Decision DecideVseByNeighbours(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
+                                            QStringView before, QStringView after) {
     TDAgreement::Decision d;
     Neighbour next = NextWord(after);
     // «всё сам умеешь»: a singular «сам» agrees with neither; the verb after it tells.
@@ -331,6 +331,64 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
         d.Note = Note(prev.Word, wordE);
     }
     return d;
+}
+
+// A word that cannot be what «все» agrees with and leaves the subject's verb to come: a preposition,
+// an adverb, a particle, a conjunction, a noun or pronoun in an oblique case («мне», «кругом»).
+bool Between(F f) {
+    return Is(f, {F::Prep, F::Advb, F::Prcl, F::Conj, F::Pred}) ||
+           (Is(f, {F::Npro, F::Noun}) && f.GetCase() != F::Nomn && f.GetCase() != F::Accs &&
+            f.GetCase() != F::NoCase);
+}
+
+// «то всё, ещё до нашего прибытия, уже было готово», «хотя всё кругом, по-видимому, уже спало»: the
+// first verb of the sentence after the word, past the words between, is singular neuter, which a plural
+// «все» cannot be the subject of; unless another word that may be its subject comes first («все, что
+// было»).
+TDAgreement::Decision DecideVseByVerbAhead(const TDMorphImage& morph, QStringView wordYo, QStringView after) {
+    TDAgreement::Decision d;
+    const Neighbour next = NextWord(after);
+    if (!next.Word.isEmpty() && !All(Parses(morph, next.Word, true), Between))
+        return d;
+    for (int words = 0; words < 10 && !after.isEmpty();) {
+        if (EndsSentence(after.front()) || after.front() == u':')
+            return d;
+        if (!IsLetter(after.front())) {
+            after = after.mid(1);
+            continue;
+        }
+        const Neighbour w = NextWord(after);
+        const TDMorphParses parses = Parses(morph, w.Word, true);
+        const auto verbal = [](F f) {
+            return Is(f, {F::Verb, F::Adjs, F::Prts, F::Infn});
+        };
+        if (Any(parses, verbal)) {
+            // «было» is a particle as well, «казалось» a conjunction: the verb's readings tell.
+            if (!Any(parses, [&verbal](F f) {
+                    return verbal(f) && !(Is(f, {F::Verb}) && f.GetTense() == F::Past &&
+                                          f.GetNumber() == F::Sing && f.GetGender() == F::Neut);
+                })) {
+                d.Level = TDAgreement::kLevel;
+                d.Note = Note(wordYo, w.Word);
+            }
+            return d;
+        }
+        // A noun or pronoun that may be the subject of a singular neuter verb itself.
+        if (parses.isEmpty() || Any(parses, [](F f) {
+                return Is(f, {F::Noun, F::Npro}) && f.GetCase() == F::Nomn && f.GetNumber() != F::Plur &&
+                       f.GetGender() != F::Masc && f.GetGender() != F::Femn;
+            }))
+            return d;
+        after = After(after, w.Word);
+        ++words;
+    }
+    return d;
+}
+
+TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
+                                QStringView before, QStringView after) {
+    const TDAgreement::Decision d = DecideVseByNeighbours(morph, wordE, wordYo, before, after);
+    return d.Level != 0 ? d : DecideVseByVerbAhead(morph, wordYo, after);
 }
 
 // The cases a preposition governs; none for a word that is no preposition this knows.

@@ -148,6 +148,15 @@ TinyMorphology Dictionary() {
         {u"действительно", u"ADVB"},
         {u"действительно", u"ADJS,Qual neut,sing"},
         {u"равны", u"ADJS,Qual plur"},
+        {u"до", u"PREP"},
+        {u"прибытия", u"NOUN,inan,neut sing,gent"},
+        {u"прибытия", u"NOUN,inan,neut plur,nomn"},
+        {u"уже", u"ADVB"},
+        {u"готово", u"ADJS,Qual neut,sing"},
+        {u"что", u"NPRO,neut sing,nomn"},
+        {u"что", u"CONJ"},
+        {u"как", u"CONJ"},
+        {u"как", u"ADVB"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -346,6 +355,11 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"Быстро ", u"все", u"всё", u" ушли.", -1, u"согласование: все — ушли"},
         {u"Мы ", u"все", u"всё", u" тихо.", 0, u""},
         {u"Ты ", u"все", u"всё", u" сам умеешь", 1, u"согласование: всё — умеешь"},
+        // «всё» as the subject of the singular neuter verb that comes first in the sentence, past
+        // parenthetical words, unless another subject comes first or the verb is plural.
+        {u"то ", u"все", u"всё", u", ещё до прибытия, уже было готово.", 1, u"согласование: всё — было"},
+        {u"", u"Все", u"Всё", u", что было, ушло.", 0, u""},
+        {u"", u"Все", u"Всё", u", как всегда, пришли.", 0, u""},
     };
     for (const Case& c : cases) {
         const TDAgreement::Decision d = TDAgreement::Decide(
