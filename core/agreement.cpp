@@ -487,13 +487,23 @@ TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wor
         }
         return d;
     }
+    // «Пчёлы не пропадут», «бёдра высоко подняты»: the negation and an adverb or two stand between
+    // the subject and its verb.
     Neighbour next = NextWord(after);
-    // «Пчёлы не пропадут»: the negation stands between the subject and its verb.
-    if (next.Word.compare(u"не", Qt::CaseInsensitive) == 0)
+    TDMorphParses nextParses = Parses(morph, next.Word, true);
+    for (int skipped = 0; skipped < 3 && !next.Word.isEmpty(); ++skipped) {
+        const bool negation = next.Word.compare(u"не", Qt::CaseInsensitive) == 0;
+        const bool adverb =
+            Any(nextParses, [](F f) { return Is(f, {F::Advb}); }) && !Any(nextParses, [](F f) {
+                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Verb, F::Infn, F::Prep});
+            });
+        if (!negation && !adverb)
+            break;
         next = NextWord(After(after, next.Word));
+        nextParses = Parses(morph, next.Word, true);
+    }
     if (next.Word.isEmpty())
         return d;
-    const TDMorphParses nextParses = Parses(morph, next.Word, true);
     if (!All(nextParses, [](F f) { return Is(f, {F::Verb, F::Adjs, F::Prts}); }))
         return d;
     auto fits = [&nextParses](F f) {
@@ -536,9 +546,26 @@ struct Coordinated {
     TDMorphParses Parses;
 };
 
+bool IsConjunction(QStringView word) {
+    return word.compare(u"и", Qt::CaseInsensitive) == 0 || word.compare(u"или", Qt::CaseInsensitive) == 0;
+}
+
+// The noun that a conjunction after the word joins to it («озёра, и деревья»), with its readings.
+Coordinated CoordinatedNounAfter(const TDMorphImage& morph, QStringView after) {
+    while (!after.isEmpty() && (IsSpace(after.front()) || after.front() == u','))
+        after = after.mid(1);
+    const Neighbour conjunction = NextWord(after);
+    if (!IsConjunction(conjunction.Word))
+        return {};
+    const Neighbour noun = NextWord(After(after, conjunction.Word));
+    TDMorphParses parses = Parses(morph, noun.Word, true);
+    if (!All(parses, [](F f) { return Is(f, {F::Noun}) && f.GetCase() != F::NoCase && !f.Fixed(); }))
+        return {};
+    return {noun.Word, parses};
+}
+
 Coordinated CoordinatedNoun(const TDMorphImage& morph, QStringView before, const Neighbour& conjunction) {
-    if (conjunction.Word.compare(u"и", Qt::CaseInsensitive) != 0 &&
-        conjunction.Word.compare(u"или", Qt::CaseInsensitive) != 0)
+    if (!IsConjunction(conjunction.Word))
         return {};
     QStringView rest = before.left(conjunction.Word.data() - before.data());
     while (!rest.isEmpty() && (IsSpace(rest.back()) || rest.back() == u','))
@@ -678,8 +705,18 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     } else {
         return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
     }
-    const bool eFits = Any(eParses, fits);
-    const bool yoFits = Any(yoParses, fits);
+    bool eFits = Any(eParses, fits);
+    bool yoFits = Any(yoParses, fits);
+    if (eFits == yoFits && !coordinated.Parses.isEmpty()) {
+        // «есть реки, и озёра, и деревья»: where the noun before has both cases, the noun after tells.
+        const Coordinated following = CoordinatedNounAfter(morph, after);
+        const auto sharesCase = [&following](F f) {
+            return Is(f, {F::Noun}) && Any(following.Parses, [f](F n) { return n.GetCase() == f.GetCase(); });
+        };
+        eFits = eFits && Any(eParses, sharesCase);
+        yoFits = yoFits && Any(yoParses, sharesCase);
+        agreedWith = following.Word;
+    }
     if (eFits == yoFits)
         return d;
     d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;

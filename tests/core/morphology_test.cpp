@@ -157,6 +157,11 @@ TinyMorphology Dictionary() {
         {u"что", u"CONJ"},
         {u"как", u"CONJ"},
         {u"как", u"ADVB"},
+        {u"реки", u"NOUN,inan,femn sing,gent"},
+        {u"реки", u"NOUN,inan,femn plur,nomn"},
+        {u"реки", u"NOUN,inan,femn plur,accs"},
+        {u"деревья", u"NOUN,inan,neut plur,nomn"},
+        {u"деревья", u"NOUN,inan,neut plur,accs"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -318,6 +323,8 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         // A noun joined by «и» shares its case; a short form follows «быть»; a noun takes the genitive.
         {u"братья и ", u"сестры", u"сёстры", u"", 1, u"согласование: братья — сёстры"},
         {u"мужа и ", u"жены", u"жёны", u"", -1, u"согласование: мужа — жены"},
+        {u"есть реки, и ", u"озера", u"озёра", u", и деревья", 1, u"согласование: деревья — озёра"},
+        {u"есть реки и ", u"озера", u"озёра", u".", 0, u""}, // «реки» has both cases
         {u"был ", u"весел", u"вёсел", u"", -1, u"согласование: был — весел"},
         {u"на берегу ", u"озера", u"озёра", u"", -1, u"согласование: берегу — озера"},
         {u"у берегу ", u"озера", u"озёра", u" блестели", 0, u""}, // maybe the subject of the verb
@@ -340,6 +347,7 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         // defines, in the nominative.
         {u"", u"Пчелы", u"Пчёлы", u" не пропадут.", 1, u"согласование: пчёлы — пропадут"},
         {u"", u"Пчелы", u"Пчёлы", u" не пропадёт.", 0, u""},
+        {u"", u"Сестры", u"Сёстры", u" тихо пришли.", 1, u"согласование: сёстры — пришли"},
         {u"", u"Черт", u"Чёрт", u" красив.", 1, u"согласование: чёрт — красив"},
         {u"", u"Черт", u"Чёрт", u" — это ангел.", 1, u"согласование: чёрт — это"},
         {u"", u"Черт", u"Чёрт", u" — ангел.", 0, u""},
