@@ -341,17 +341,36 @@ bool Between(F f) {
             f.GetCase() != F::NoCase);
 }
 
-// «то всё, ещё до нашего прибытия, уже было готово», «хотя всё кругом, по-видимому, уже спало»: the
-// first verb of the sentence after the word, past the words between, is singular neuter, which a plural
-// «все» cannot be the subject of; unless another word that may be its subject comes first («все, что
-// было»).
+// A word that opens a clause of its own: a relative pronoun or a subordinating conjunction.
+bool OpensClause(QStringView word) {
+    static const char16_t* const kWords[] = {
+        u"что",      u"чего",    u"чему",     u"чем",     u"чём",     u"кто",      u"кого",    u"кому",
+        u"ком",      u"который", u"которая",  u"которое", u"которые", u"которого", u"которой", u"которых",
+        u"которому", u"которым", u"которыми", u"котором", u"которую", u"где",      u"куда",    u"откуда",
+        u"когда",    u"если",    u"чтобы",    u"пока",    u"хотя",    u"ибо",      u"потому",  u"поскольку",
+        u"словно",   u"будто",   u"как",      u"чей",     u"чья",     u"чьё",      u"чьи"};
+    for (const char16_t* w : kWords) {
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// «то всё, ещё до нашего прибытия, уже было готово», «ведь всё, и хорошее, и дурное, заключается в
+// ощущении»: the first verb of the sentence after the word, past the words between, is singular (of the
+// third person or the past), which a plural «все» cannot be the subject of; unless a noun or pronoun on
+// the way may be its subject («все, по-моему, он знал»), or a word opens a clause of its own («все, что
+// было») or a dash a part of its own («Все – применяет…»).
+bool SubjectAgrees(F n, F v);
+
 TDAgreement::Decision DecideVseByVerbAhead(const TDMorphImage& morph, QStringView wordYo, QStringView after) {
     TDAgreement::Decision d;
     const Neighbour next = NextWord(after);
     if (!next.Word.isEmpty() && !All(Parses(morph, next.Word, true), Between))
         return d;
+    TDMorphParses subjects; // the nominatives met on the way, which the verb may belong to
     for (int words = 0; words < 10 && !after.isEmpty();) {
-        if (EndsSentence(after.front()) || after.front() == u':')
+        if (EndsSentence(after.front()) || QStringView(u":–—").contains(after.front()))
             return d;
         if (!IsLetter(after.front())) {
             after = after.mid(1);
@@ -364,21 +383,25 @@ TDAgreement::Decision DecideVseByVerbAhead(const TDMorphImage& morph, QStringVie
         };
         if (Any(parses, verbal)) {
             // «было» is a particle as well, «казалось» a conjunction: the verb's readings tell.
-            if (!Any(parses, [&verbal](F f) {
-                    return verbal(f) && !(Is(f, {F::Verb}) && f.GetTense() == F::Past &&
-                                          f.GetNumber() == F::Sing && f.GetGender() == F::Neut);
-                })) {
+            if (!Any(parses,
+                     [&verbal](F f) {
+                         return verbal(f) && !(Is(f, {F::Verb}) && f.GetNumber() == F::Sing &&
+                                               (f.GetTense() == F::Past || f.GetPerson() == F::Third));
+                     }) &&
+                !Any(parses,
+                     [&subjects](F v) { return Any(subjects, [v](F n) { return SubjectAgrees(n, v); }); })) {
                 d.Level = TDAgreement::kLevel;
                 d.Note = Note(wordYo, w.Word);
             }
             return d;
         }
-        // A noun or pronoun that may be the subject of a singular neuter verb itself.
-        if (parses.isEmpty() || Any(parses, [](F f) {
-                return Is(f, {F::Noun, F::Npro}) && f.GetCase() == F::Nomn && f.GetNumber() != F::Plur &&
-                       f.GetGender() != F::Masc && f.GetGender() != F::Femn;
-            }))
+        // A clause of its own ends the search; a noun or pronoun may be the verb's subject itself.
+        if (parses.isEmpty() || OpensClause(w.Word))
             return d;
+        for (const TDMorphParse& p : parses) {
+            if (Is(p.Features, {F::Noun, F::Npro}) && p.Features.GetCase() == F::Nomn)
+                subjects.append(p);
+        }
         after = After(after, w.Word);
         ++words;
     }

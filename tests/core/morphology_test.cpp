@@ -162,6 +162,7 @@ TinyMorphology Dictionary() {
         {u"реки", u"NOUN,inan,femn plur,accs"},
         {u"деревья", u"NOUN,inan,neut plur,nomn"},
         {u"деревья", u"NOUN,inan,neut plur,accs"},
+        {u"он", u"NPRO,masc,3per,Anph sing,nomn"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -363,11 +364,14 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"Быстро ", u"все", u"всё", u" ушли.", -1, u"согласование: все — ушли"},
         {u"Мы ", u"все", u"всё", u" тихо.", 0, u""},
         {u"Ты ", u"все", u"всё", u" сам умеешь", 1, u"согласование: всё — умеешь"},
-        // «всё» as the subject of the singular neuter verb that comes first in the sentence, past
+        // «всё» as the subject of the singular verb that comes first in the sentence, past
         // parenthetical words, unless another subject comes first or the verb is plural.
         {u"то ", u"все", u"всё", u", ещё до прибытия, уже было готово.", 1, u"согласование: всё — было"},
         {u"", u"Все", u"Всё", u", что было, ушло.", 0, u""},
         {u"", u"Все", u"Всё", u", как всегда, пришли.", 0, u""},
+        {u"то ", u"все", u"всё", u", ещё до прибытия, знает.", 1, u"согласование: всё — знает"},
+        {u"то ", u"все", u"всё", u", ещё до прибытия, он знает.", 0, u""},
+        {u"", u"Все", u"Всё", u" – знает, что", 0, u""}, // a label and what it does
     };
     for (const Case& c : cases) {
         const TDAgreement::Decision d = TDAgreement::Decide(
