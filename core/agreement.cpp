@@ -399,7 +399,7 @@ TDAgreement::Decision DecideVseByVerbAhead(const TDMorphImage& morph, QStringVie
         if (parses.isEmpty() || OpensClause(w.Word))
             return d;
         for (const TDMorphParse& p : parses) {
-            if (Is(p.Features, {F::Noun, F::Npro}) && p.Features.GetCase() == F::Nomn)
+            if (Is(p.Features, {F::Noun, F::Npro}) && p.Features.GetCase() == F::Nomn && !p.Features.Fixed())
                 subjects.append(p);
         }
         after = After(after, w.Word);
@@ -493,8 +493,10 @@ TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wor
     const Neighbour prev = PreviousWord(before);
     if (!prev.Word.isEmpty()) {
         const TDMorphParses prevParses = Parses(morph, prev.Word, true);
+        // A letter's name («и», «а») that does not change is no attribute's owner.
         if (prevParses.isEmpty() || Any(prevParses, [](F f) {
-                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Numr, F::Prep, F::Verb, F::Infn});
+                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Numr, F::Prep, F::Verb, F::Infn}) &&
+                       !(Is(f, {F::Noun}) && f.Fixed());
             }))
             return d;
     }
@@ -527,11 +529,19 @@ TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wor
     }
     if (next.Word.isEmpty())
         return d;
-    if (!All(nextParses, [](F f) { return Is(f, {F::Verb, F::Adjs, F::Prts}); }))
+    // A form that is an old gerund as well («красив») is still a short form.
+    if (!All(nextParses,
+             [](F f) {
+                 return Is(f, {F::Verb, F::Adjs, F::Prts, F::Grnd});
+             }) ||
+        !Any(nextParses, [](F f) {
+            return Is(f, {F::Verb, F::Adjs, F::Prts});
+        }))
         return d;
     auto fits = [&nextParses](F f) {
         return Is(f, {F::Noun}) && Any(nextParses, [f](F v) {
-                   return Is(v, {F::Verb}) ? SubjectAgrees(f, v) : ShortFormAgrees(f, v);
+                   return Is(v, {F::Verb}) ? SubjectAgrees(f, v)
+                                           : Is(v, {F::Adjs, F::Prts}) && ShortFormAgrees(f, v);
                });
     };
     const bool eFits = Any(eParses, fits);

@@ -163,6 +163,8 @@ TinyMorphology Dictionary() {
         {u"деревья", u"NOUN,inan,neut plur,nomn"},
         {u"деревья", u"NOUN,inan,neut plur,accs"},
         {u"он", u"NPRO,masc,3per,Anph sing,nomn"},
+        {u"и", u"NOUN,anim,masc,Fixd sing,nomn"},
+        {u"красив", u"GRND,perf,tran past"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -350,6 +352,8 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         {u"", u"Пчелы", u"Пчёлы", u" не пропадёт.", 0, u""},
         {u"", u"Сестры", u"Сёстры", u" тихо пришли.", 1, u"согласование: сёстры — пришли"},
         {u"", u"Черт", u"Чёрт", u" красив.", 1, u"согласование: чёрт — красив"},
+        {u"И ", u"черт", u"чёрт", u" красив, когда молод.", 1,
+         u"согласование: чёрт — красив"}, // «и» a letter too
         {u"", u"Черт", u"Чёрт", u" — это ангел.", 1, u"согласование: чёрт — это"},
         {u"", u"Черт", u"Чёрт", u" — ангел.", 0, u""},
         // An adverb of habit goes with the present, not with the perfective future.
