@@ -111,8 +111,9 @@ bool WantsPlural(F f) {
 }
 
 // A reading that «всё» agrees with: a singular neuter in the nominative or accusative, a neuter short
-// form, a comparative, a singular verb of the third person or the past. A verb of the first or second
-// person («знаю», «подменю») is left out: foreign nouns that do not change look like one.
+// form, a comparative, a singular verb of the third person or the past, or of the second person, whose
+// object «всё» is («всё умеешь»). A verb of the first person («знаю», «подменю») is left out: foreign
+// nouns that do not change look like one.
 bool WantsSingularNeuter(F f) {
     if (Is(f, {F::Noun, F::Adjf, F::Prtf, F::Npro}))
         return f.GetNumber() == F::Sing && f.GetGender() == F::Neut && NominativeOrAccusative(f);
@@ -121,7 +122,8 @@ bool WantsSingularNeuter(F f) {
     if (Is(f, {F::Comp}))
         return true;
     if (Is(f, {F::Verb}))
-        return f.GetNumber() == F::Sing && (f.GetPerson() == F::Third || f.GetTense() == F::Past);
+        return f.GetNumber() == F::Sing &&
+               (f.GetPerson() == F::Third || f.GetPerson() == F::Second || f.GetTense() == F::Past);
     return false;
 }
 
@@ -162,17 +164,82 @@ bool PluralIntransitive(F f) {
     return Is(f, {F::Verb}) && f.GetTransitivity() == F::Intr && f.GetNumber() == F::Plur && !f.Imperative();
 }
 
+bool EndsSentence(QChar c) {
+    return QStringView(u".!?;…").contains(c);
+}
+
+// Whether a plural verb or short form stands in the sentence that goes on with after (up to its end,
+// or a dozen words): a subject «все» would have one there («где все действительно равны»).
+bool PluralPredicateAhead(const TDMorphImage& morph, QStringView after) {
+    for (int words = 0; words < 12 && !after.isEmpty();) {
+        if (EndsSentence(after.front()))
+            return false;
+        if (!IsLetter(after.front())) {
+            after = after.mid(1);
+            continue;
+        }
+        const Neighbour w = NextWord(after);
+        if (Any(Parses(morph, w.Word, true), [](F f) {
+                return Is(f, {F::Verb, F::Adjs, F::Prts}) && f.GetNumber() == F::Plur;
+            }))
+            return true;
+        after = after.mid(w.Word.data() + w.Word.size() - after.data());
+        ++words;
+    }
+    return false;
+}
+
+// A neuter short form that is an adverb as well («тихо», «относительно», «призрачно»).
+bool NeuterShortForm(const TDMorphParses& parses) {
+    return Any(parses,
+               [](F f) {
+                   return Is(f, {F::Advb, F::Pred});
+               }) &&
+           Any(parses, [](F f) {
+               return Is(f, {F::Adjs, F::Prts}) && f.GetNumber() == F::Sing && f.GetGender() == F::Neut;
+           });
+}
+
+// The text after a word of view (a part of after).
+QStringView After(QStringView after, QStringView word) {
+    return after.mid(word.data() + word.size() - after.data());
+}
+
 QString Note(QStringView first, QStringView second) {
     return QStringLiteral("согласование: %1 — %2")
         .arg(first.toString().toLower(), second.toString().toLower());
 }
 
-TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
-                                QStringView before, QStringView after) {
+TDAgreement::Decision DecideVseByNeighbours(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
+                                            QStringView before, QStringView after) {
     TDAgreement::Decision d;
-    const Neighbour next = NextWord(after);
+    Neighbour next = NextWord(after);
+    // «всё сам умеешь»: a singular «сам» agrees with neither; the verb after it tells.
+    if (next.Word.compare(u"сам", Qt::CaseInsensitive) == 0 ||
+        next.Word.compare(u"сама", Qt::CaseInsensitive) == 0)
+        next = NextWord(After(after, next.Word));
     const Neighbour prev = PreviousWord(before);
     const TDMorphParses prevParses = Parses(morph, prev.Word, true);
+    // A subject «все» before a neuter short form would want the plural («все спокойны»): with no plural
+    // verb or short form in the sentence, «всё» is the subject of that form, after it («всё тихо», «всё
+    // относительно на свете») or, at the start of a clause, before it («призрачно всё в этом мире»).
+    const auto predicateOf = [&](const Neighbour& form, QStringView rest) {
+        if (form.Word.isEmpty() || !NeuterShortForm(Parses(morph, form.Word, true)) ||
+            PluralPredicateAhead(morph, rest))
+            return false;
+        // A plural subject or verb before it makes «все» theirs; a transitive verb makes «всё» its
+        // object, which the verb's own agreement tells below.
+        return !Any(prevParses, [](F f) {
+            return MaySubjectPlural(f) || (Is(f, {F::Verb}) && f.GetNumber() == F::Plur);
+        }) && !All(prevParses, TakesAllAsObject);
+    };
+    if (!prev.Word.isEmpty() && PreviousWord(before.left(prev.Word.data() - before.data())).ClauseEnd &&
+        predicateOf(prev, after) &&
+        !Any(Parses(morph, next.Word, true), [](F f) { return WantsPlural(f) && !f.Fixed(); })) {
+        d.Level = TDAgreement::kLevel;
+        d.Note = Note(prev.Word, wordYo);
+        return d;
+    }
     if (!next.Word.isEmpty()) {
         const TDMorphParses parses = Parses(morph, next.Word, true);
         // A word that does not change (подменю) may be either number; a short form that is also an
@@ -201,6 +268,11 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
         }
         // «Были все ровной длины»: after a plural verb «все» is its subject, whatever follows.
         if (!plural && All(parses, ObliqueOrAnimateAccusative) && !Any(prevParses, PluralIntransitive)) {
+            d.Level = TDAgreement::kLevel;
+            d.Note = Note(wordYo, next.Word);
+            return d;
+        }
+        if (!plural && !singular && predicateOf(next, After(after, next.Word))) {
             d.Level = TDAgreement::kLevel;
             d.Note = Note(wordYo, next.Word);
             return d;
@@ -261,6 +333,87 @@ TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QS
     return d;
 }
 
+// A word that cannot be what «все» agrees with and leaves the subject's verb to come: a preposition,
+// an adverb, a particle, a conjunction, a noun or pronoun in an oblique case («мне», «кругом»).
+bool Between(F f) {
+    return Is(f, {F::Prep, F::Advb, F::Prcl, F::Conj, F::Pred}) ||
+           (Is(f, {F::Npro, F::Noun}) && f.GetCase() != F::Nomn && f.GetCase() != F::Accs &&
+            f.GetCase() != F::NoCase);
+}
+
+// A word that opens a clause of its own: a relative pronoun or a subordinating conjunction.
+bool OpensClause(QStringView word) {
+    static const char16_t* const kWords[] = {
+        u"что",      u"чего",    u"чему",     u"чем",     u"чём",     u"кто",      u"кого",    u"кому",
+        u"ком",      u"который", u"которая",  u"которое", u"которые", u"которого", u"которой", u"которых",
+        u"которому", u"которым", u"которыми", u"котором", u"которую", u"где",      u"куда",    u"откуда",
+        u"когда",    u"если",    u"чтобы",    u"пока",    u"хотя",    u"ибо",      u"потому",  u"поскольку",
+        u"словно",   u"будто",   u"как",      u"чей",     u"чья",     u"чьё",      u"чьи"};
+    for (const char16_t* w : kWords) {
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// «то всё, ещё до нашего прибытия, уже было готово», «ведь всё, и хорошее, и дурное, заключается в
+// ощущении»: the first verb of the sentence after the word, past the words between, is singular (of the
+// third person or the past), which a plural «все» cannot be the subject of; unless a noun or pronoun on
+// the way may be its subject («все, по-моему, он знал»), or a word opens a clause of its own («все, что
+// было») or a dash a part of its own («Все – применяет…»).
+bool SubjectAgrees(F n, F v);
+
+TDAgreement::Decision DecideVseByVerbAhead(const TDMorphImage& morph, QStringView wordYo, QStringView after) {
+    TDAgreement::Decision d;
+    const Neighbour next = NextWord(after);
+    if (!next.Word.isEmpty() && !All(Parses(morph, next.Word, true), Between))
+        return d;
+    TDMorphParses subjects; // the nominatives met on the way, which the verb may belong to
+    for (int words = 0; words < 10 && !after.isEmpty();) {
+        if (EndsSentence(after.front()) || QStringView(u":–—").contains(after.front()))
+            return d;
+        if (!IsLetter(after.front())) {
+            after = after.mid(1);
+            continue;
+        }
+        const Neighbour w = NextWord(after);
+        const TDMorphParses parses = Parses(morph, w.Word, true);
+        const auto verbal = [](F f) {
+            return Is(f, {F::Verb, F::Adjs, F::Prts, F::Infn});
+        };
+        if (Any(parses, verbal)) {
+            // «было» is a particle as well, «казалось» a conjunction: the verb's readings tell.
+            if (!Any(parses,
+                     [&verbal](F f) {
+                         return verbal(f) && !(Is(f, {F::Verb}) && f.GetNumber() == F::Sing &&
+                                               (f.GetTense() == F::Past || f.GetPerson() == F::Third));
+                     }) &&
+                !Any(parses,
+                     [&subjects](F v) { return Any(subjects, [v](F n) { return SubjectAgrees(n, v); }); })) {
+                d.Level = TDAgreement::kLevel;
+                d.Note = Note(wordYo, w.Word);
+            }
+            return d;
+        }
+        // A clause of its own ends the search; a noun or pronoun may be the verb's subject itself.
+        if (parses.isEmpty() || OpensClause(w.Word))
+            return d;
+        for (const TDMorphParse& p : parses) {
+            if (Is(p.Features, {F::Noun, F::Npro}) && p.Features.GetCase() == F::Nomn && !p.Features.Fixed())
+                subjects.append(p);
+        }
+        after = After(after, w.Word);
+        ++words;
+    }
+    return d;
+}
+
+TDAgreement::Decision DecideVse(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
+                                QStringView before, QStringView after) {
+    const TDAgreement::Decision d = DecideVseByNeighbours(morph, wordE, wordYo, before, after);
+    return d.Level != 0 ? d : DecideVseByVerbAhead(morph, wordYo, after);
+}
+
 // The cases a preposition governs; none for a word that is no preposition this knows.
 QList<F::Case> CasesAfter(QStringView preposition) {
     const QString p = preposition.toString().toLower();
@@ -311,7 +464,27 @@ bool SubjectAgrees(F n, F v) {
     return v.GetTense() == F::Past || v.GetPerson() == F::Third;
 }
 
-// The reading of a noun that is the subject of the verb behind it («сёстры пришли»), where nothing
+// Whether a noun reading n can be the subject of a short form a: the nominative, its number and, in
+// the singular, its gender.
+bool ShortFormAgrees(F n, F a) {
+    if (n.GetCase() != F::Nomn || n.GetNumber() != a.GetNumber())
+        return false;
+    return a.GetNumber() == F::Plur || n.GetGender() == F::NoGender || n.GetGender() == a.GetGender();
+}
+
+// Whether after opens with a dash and «это»: the word before is what a definition defines, in the
+// nominative («чёрт — это ангел…»).
+bool DefinedByDash(QStringView after) {
+    qsizetype i = 0;
+    while (i < after.size() && IsSpace(after[i]))
+        ++i;
+    if (i == after.size() || !QStringView(u"-–—").contains(after[i]))
+        return false;
+    return NextWord(after.mid(i + 1)).Word.compare(u"это", Qt::CaseInsensitive) == 0;
+}
+
+// The reading of a noun that is the subject of the verb or short form behind it («сёстры пришли»,
+// «сёстры не пришли», «чёрт красив») or that a definition defines («чёрт — это…»), where nothing
 // before the word makes it an attribute («подруги сестры пришли»).
 TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wordE, QStringView wordYo,
                                       const TDMorphParses& eParses, const TDMorphParses& yoParses,
@@ -320,19 +493,56 @@ TDAgreement::Decision DecideBySubject(const TDMorphImage& morph, QStringView wor
     const Neighbour prev = PreviousWord(before);
     if (!prev.Word.isEmpty()) {
         const TDMorphParses prevParses = Parses(morph, prev.Word, true);
+        // A letter's name («и», «а») that does not change is no attribute's owner.
         if (prevParses.isEmpty() || Any(prevParses, [](F f) {
-                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Numr, F::Prep, F::Verb, F::Infn});
+                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Numr, F::Prep, F::Verb, F::Infn}) &&
+                       !(Is(f, {F::Noun}) && f.Fixed());
             }))
             return d;
     }
-    const Neighbour next = NextWord(after);
+    if (DefinedByDash(after)) {
+        const auto nominative = [](F f) {
+            return Is(f, {F::Noun}) && f.GetCase() == F::Nomn;
+        };
+        const bool eFits = Any(eParses, nominative);
+        const bool yoFits = Any(yoParses, nominative);
+        if (eFits != yoFits) {
+            d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;
+            d.Note = Note(yoFits ? wordYo : wordE, u"это");
+        }
+        return d;
+    }
+    // «Пчёлы не пропадут», «бёдра высоко подняты»: the negation and an adverb or two stand between
+    // the subject and its verb.
+    Neighbour next = NextWord(after);
+    TDMorphParses nextParses = Parses(morph, next.Word, true);
+    for (int skipped = 0; skipped < 3 && !next.Word.isEmpty(); ++skipped) {
+        const bool negation = next.Word.compare(u"не", Qt::CaseInsensitive) == 0;
+        const bool adverb =
+            Any(nextParses, [](F f) { return Is(f, {F::Advb}); }) && !Any(nextParses, [](F f) {
+                return Is(f, {F::Noun, F::Npro, F::Adjf, F::Prtf, F::Verb, F::Infn, F::Prep});
+            });
+        if (!negation && !adverb)
+            break;
+        next = NextWord(After(after, next.Word));
+        nextParses = Parses(morph, next.Word, true);
+    }
     if (next.Word.isEmpty())
         return d;
-    const TDMorphParses nextParses = Parses(morph, next.Word, true);
-    if (!All(nextParses, [](F f) { return Is(f, {F::Verb}); }))
+    // A form that is an old gerund as well («красив») is still a short form.
+    if (!All(nextParses,
+             [](F f) {
+                 return Is(f, {F::Verb, F::Adjs, F::Prts, F::Grnd});
+             }) ||
+        !Any(nextParses, [](F f) {
+            return Is(f, {F::Verb, F::Adjs, F::Prts});
+        }))
         return d;
     auto fits = [&nextParses](F f) {
-        return Is(f, {F::Noun}) && Any(nextParses, [f](F v) { return SubjectAgrees(f, v); });
+        return Is(f, {F::Noun}) && Any(nextParses, [f](F v) {
+                   return Is(v, {F::Verb}) ? SubjectAgrees(f, v)
+                                           : Is(v, {F::Adjs, F::Prts}) && ShortFormAgrees(f, v);
+               });
     };
     const bool eFits = Any(eParses, fits);
     const bool yoFits = Any(yoParses, fits);
@@ -369,9 +579,26 @@ struct Coordinated {
     TDMorphParses Parses;
 };
 
+bool IsConjunction(QStringView word) {
+    return word.compare(u"и", Qt::CaseInsensitive) == 0 || word.compare(u"или", Qt::CaseInsensitive) == 0;
+}
+
+// The noun that a conjunction after the word joins to it («озёра, и деревья»), with its readings.
+Coordinated CoordinatedNounAfter(const TDMorphImage& morph, QStringView after) {
+    while (!after.isEmpty() && (IsSpace(after.front()) || after.front() == u','))
+        after = after.mid(1);
+    const Neighbour conjunction = NextWord(after);
+    if (!IsConjunction(conjunction.Word))
+        return {};
+    const Neighbour noun = NextWord(After(after, conjunction.Word));
+    TDMorphParses parses = Parses(morph, noun.Word, true);
+    if (!All(parses, [](F f) { return Is(f, {F::Noun}) && f.GetCase() != F::NoCase && !f.Fixed(); }))
+        return {};
+    return {noun.Word, parses};
+}
+
 Coordinated CoordinatedNoun(const TDMorphImage& morph, QStringView before, const Neighbour& conjunction) {
-    if (conjunction.Word.compare(u"и", Qt::CaseInsensitive) != 0 &&
-        conjunction.Word.compare(u"или", Qt::CaseInsensitive) != 0)
+    if (!IsConjunction(conjunction.Word))
         return {};
     QStringView rest = before.left(conjunction.Word.data() - before.data());
     while (!rest.isEmpty() && (IsSpace(rest.back()) || rest.back() == u','))
@@ -389,6 +616,17 @@ bool Copula(QStringView word) {
                                              u"буду", u"будешь", u"будем", u"будете", u"быть"};
     for (const char16_t* f : kForms) {
         if (word.compare(QStringView(f), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// An adverb of how often something is done («обычно», «часто»), which goes with an imperfective verb.
+bool Habitual(QStringView word) {
+    static const char16_t* const kWords[] = {u"обычно",  u"часто",  u"иногда",    u"редко",
+                                             u"нередко", u"охотно", u"постоянно", u"ежедневно"};
+    for (const char16_t* w : kWords) {
+        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -481,6 +719,11 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
         fits = [](F f) {
             return Is(f, {F::Noun}) && f.GetCase() == F::Nomn && f.GetNumber() == F::Plur;
         };
+    } else if (Habitual(prev.Word)) {
+        // «обычно узнаём»: an adverb of habit goes with the present, not with the perfective future.
+        fits = [](F f) {
+            return Is(f, {F::Verb}) && f.GetTense() == F::Pres;
+        };
     } else if (Copula(prev.Word)) {
         fits = [](F f) {
             return Is(f, {F::Adjs, F::Prts});
@@ -495,8 +738,18 @@ TDAgreement::Decision DecideOther(const TDMorphImage& morph, QStringView wordE, 
     } else {
         return DecideBySubject(morph, wordE, wordYo, eParses, yoParses, before, after);
     }
-    const bool eFits = Any(eParses, fits);
-    const bool yoFits = Any(yoParses, fits);
+    bool eFits = Any(eParses, fits);
+    bool yoFits = Any(yoParses, fits);
+    if (eFits == yoFits && !coordinated.Parses.isEmpty()) {
+        // «есть реки, и озёра, и деревья»: where the noun before has both cases, the noun after tells.
+        const Coordinated following = CoordinatedNounAfter(morph, after);
+        const auto sharesCase = [&following](F f) {
+            return Is(f, {F::Noun}) && Any(following.Parses, [f](F n) { return n.GetCase() == f.GetCase(); });
+        };
+        eFits = eFits && Any(eParses, sharesCase);
+        yoFits = yoFits && Any(yoParses, sharesCase);
+        agreedWith = following.Word;
+    }
     if (eFits == yoFits)
         return d;
     d.Level = yoFits ? TDAgreement::kLevel : -TDAgreement::kLevel;

@@ -125,6 +125,46 @@ TinyMorphology Dictionary() {
         {u"около", u"ADVB"},
         {u"седла", u"NOUN,inan,neut sing,gent"},
         {u"сёдла", u"NOUN,inan,neut plur,nomn"},
+        {u"тихо", u"ADVB"},
+        {u"тихо", u"ADJS,Qual neut,sing"},
+        {u"быстро", u"ADVB"},
+        {u"быстро", u"ADJS,Qual neut,sing"},
+        {u"призрачно", u"ADVB"},
+        {u"призрачно", u"ADJS,Qual neut,sing"},
+        {u"будь", u"VERB,impf,intr sing,impr,excl"},
+        {u"стали", u"VERB,perf,intr plur,past,indc"},
+        {u"ушли", u"VERB,perf,intr plur,past,indc"},
+        {u"сам", u"ADJF,Apro masc,sing,nomn"},
+        {u"умеешь", u"VERB,impf,tran sing,2per,pres,indc"},
+        {u"не", u"PRCL"},
+        {u"пчелы", u"NOUN,anim,femn sing,gent"},
+        {u"пчёлы", u"NOUN,anim,femn plur,nomn"},
+        {u"пропадут", u"VERB,perf,intr plur,3per,futr,indc"},
+        {u"пропадёт", u"VERB,perf,intr sing,3per,futr,indc"},
+        {u"это", u"NPRO,neut sing,nomn"},
+        {u"красив", u"ADJS,Qual masc,sing"},
+        {u"обычно", u"ADVB"},
+        {u"всегда", u"ADVB"},
+        {u"действительно", u"ADVB"},
+        {u"действительно", u"ADJS,Qual neut,sing"},
+        {u"равны", u"ADJS,Qual plur"},
+        {u"до", u"PREP"},
+        {u"прибытия", u"NOUN,inan,neut sing,gent"},
+        {u"прибытия", u"NOUN,inan,neut plur,nomn"},
+        {u"уже", u"ADVB"},
+        {u"готово", u"ADJS,Qual neut,sing"},
+        {u"что", u"NPRO,neut sing,nomn"},
+        {u"что", u"CONJ"},
+        {u"как", u"CONJ"},
+        {u"как", u"ADVB"},
+        {u"реки", u"NOUN,inan,femn sing,gent"},
+        {u"реки", u"NOUN,inan,femn plur,nomn"},
+        {u"реки", u"NOUN,inan,femn plur,accs"},
+        {u"деревья", u"NOUN,inan,neut plur,nomn"},
+        {u"деревья", u"NOUN,inan,neut plur,accs"},
+        {u"он", u"NPRO,masc,3per,Anph sing,nomn"},
+        {u"и", u"NOUN,anim,masc,Fixd sing,nomn"},
+        {u"красив", u"GRND,perf,tran past"},
     };
     for (const auto& w : words)
         m.Add(QString::fromUtf16(w.Form), QString::fromUtf16(w.Tag));
@@ -286,6 +326,8 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         // A noun joined by «и» shares its case; a short form follows «быть»; a noun takes the genitive.
         {u"братья и ", u"сестры", u"сёстры", u"", 1, u"согласование: братья — сёстры"},
         {u"мужа и ", u"жены", u"жёны", u"", -1, u"согласование: мужа — жены"},
+        {u"есть реки, и ", u"озера", u"озёра", u", и деревья", 1, u"согласование: деревья — озёра"},
+        {u"есть реки и ", u"озера", u"озёра", u".", 0, u""}, // «реки» has both cases
         {u"был ", u"весел", u"вёсел", u"", -1, u"согласование: был — весел"},
         {u"на берегу ", u"озера", u"озёра", u"", -1, u"согласование: берегу — озера"},
         {u"у берегу ", u"озера", u"озёра", u" блестели", 0, u""}, // maybe the subject of the verb
@@ -304,6 +346,36 @@ TEST(Agreement, DecidesByTheNeighboursGrammar) {
         // ... or as the subject of the verb behind them.
         {u"", u"Сестры", u"Сёстры", u" пришли.", 1, u"согласование: сёстры — пришли"},
         {u"Подруги ", u"сестры", u"сёстры", u" пришли.", 0, u""}, // the noun before may own it
+        // ... also with «не» before the verb, or a short form as the verb; or as what a definition
+        // defines, in the nominative.
+        {u"", u"Пчелы", u"Пчёлы", u" не пропадут.", 1, u"согласование: пчёлы — пропадут"},
+        {u"", u"Пчелы", u"Пчёлы", u" не пропадёт.", 0, u""},
+        {u"", u"Сестры", u"Сёстры", u" тихо пришли.", 1, u"согласование: сёстры — пришли"},
+        {u"", u"Черт", u"Чёрт", u" красив.", 1, u"согласование: чёрт — красив"},
+        {u"И ", u"черт", u"чёрт", u" красив, когда молод.", 1,
+         u"согласование: чёрт — красив"}, // «и» a letter too
+        {u"", u"Черт", u"Чёрт", u" — это ангел.", 1, u"согласование: чёрт — это"},
+        {u"", u"Черт", u"Чёрт", u" — ангел.", 0, u""},
+        // An adverb of habit goes with the present, not with the perfective future.
+        {u"Мы обычно ", u"узнаем", u"узнаём", u" это", 1, u"согласование: обычно — узнаём"},
+        {u"Мы всегда ", u"узнаем", u"узнаём", u" это", 0, u""}, // «всегда узнаем» is a promise
+        // «всё» as the subject of a neuter short form, with no plural verb in the sentence; «сам» is
+        // skipped on the way to the verb.
+        {u"Будь ", u"все", u"всё", u" тихо.", 1, u"согласование: всё — тихо"},
+        {u"Призрачно ", u"все", u"всё", u" в мире.", 1, u"согласование: призрачно — всё"},
+        {u"и ", u"все", u"всё", u" быстро, как всегда, стали", 0, u""},
+        {u"где ", u"все", u"всё", u" действительно равны", 0, u""},
+        {u"Быстро ", u"все", u"всё", u" ушли.", -1, u"согласование: все — ушли"},
+        {u"Мы ", u"все", u"всё", u" тихо.", 0, u""},
+        {u"Ты ", u"все", u"всё", u" сам умеешь", 1, u"согласование: всё — умеешь"},
+        // «всё» as the subject of the singular verb that comes first in the sentence, past
+        // parenthetical words, unless another subject comes first or the verb is plural.
+        {u"то ", u"все", u"всё", u", ещё до прибытия, уже было готово.", 1, u"согласование: всё — было"},
+        {u"", u"Все", u"Всё", u", что было, ушло.", 0, u""},
+        {u"", u"Все", u"Всё", u", как всегда, пришли.", 0, u""},
+        {u"то ", u"все", u"всё", u", ещё до прибытия, знает.", 1, u"согласование: всё — знает"},
+        {u"то ", u"все", u"всё", u", ещё до прибытия, он знает.", 0, u""},
+        {u"", u"Все", u"Всё", u" – знает, что", 0, u""}, // a label and what it does
     };
     for (const Case& c : cases) {
         const TDAgreement::Decision d = TDAgreement::Decide(
