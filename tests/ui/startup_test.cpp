@@ -441,16 +441,14 @@ TEST(EndToEnd, TheReplaceButtonIsInViewAfterARunInEveryMode) {
         EXPECT_TRUE(w->rect().contains(QRect(replace->mapTo(w, QPoint(0, 0)), replace->size())));
         auto* groups = Child<QScrollArea>(w, "scr_Controls");
         EXPECT_EQ(groups->verticalScrollBar()->maximum(), 0) << groups->verticalScrollBar()->maximum();
-        // After the replacement the status bar says what happened, and the whole message can be read:
-        // it fits, or its tooltip holds it.
+        // After the replacement the status bar says what happened, whole beside the counts and the
+        // pages; a longer message would be shortened, whole in its tooltip.
         QTest::mouseClick(replace, Qt::LeftButton);
         QApplication::processEvents();
         auto* info = Child<QLabel>(w, "lbl_StatusInfo");
-        EXPECT_TRUE(info->text().startsWith(QStringLiteral("заменено вхождений: ")))
-            << info->text().toStdString();
-        const int needed = info->fontMetrics().horizontalAdvance(info->text());
-        EXPECT_TRUE(needed <= info->contentsRect().width() || info->toolTip() == info->text())
-            << needed << " > " << info->contentsRect().width();
+        EXPECT_TRUE(info->text().startsWith(QStringLiteral("заменено: "))) << info->text().toStdString();
+        EXPECT_LE(info->fontMetrics().horizontalAdvance(info->text()), info->contentsRect().width());
+        EXPECT_EQ(info->toolTip(), info->text());
     }
 }
 
