@@ -21,6 +21,7 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     // replace button stays below them, in view however far they scroll.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     fScroll = new QScrollArea(this);
     fScroll->setObjectName(QStringLiteral("scr_Controls"));
     fScroll->setFrameShape(QFrame::NoFrame);
@@ -90,8 +91,12 @@ int TDControlPanel::ListGroupsHeight() const {
     const QLayout* v = fScroll->widget()->layout();
     const QMargins m = v->contentsMargins();
     const QMargins row = fReplaceRow->contentsMargins();
-    return m.top() + fFilter->sizeHint().height() + v->spacing() + fSort->sizeHint().height() + m.bottom() +
-           row.top() + btn_Replace->height() + row.bottom();
+    // A group of a fixed height is laid out at that height, whatever its size hint.
+    const auto height = [](const QWidget* group) {
+        return qBound(group->minimumHeight(), group->sizeHint().height(), group->maximumHeight());
+    };
+    return m.top() + height(fFilter) + v->spacing() + height(fSort) + m.bottom() + row.top() +
+           btn_Replace->height() + row.bottom();
 }
 
 bool TDControlPanel::SearchWordsWithYo() const {
