@@ -99,25 +99,18 @@ struct TDLoaded {
     QString Note;
 };
 
-// FB2, XML, HTML and TXT: the lines of the file, decoded. The bytes decide between UTF-8 and
-// windows-1251 (DecideText: well-formed UTF-8 that reads better as UTF-8 than as windows-1251); an XML
-// declaration decides only for a file of pure ASCII, and for one whose lines are of both encodings: an
-// FB2 or XML file that declares windows-1251 is read so, with a note (windows-1251 reads every byte,
-// and a save writes the same bytes back). A declaration that disagrees with the bytes is reported in
-// the note instead of garbling the text.
-void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded& out) {
-    const TDByteOrderMark bom = EffectiveByteOrderMark(bytes);
-    if (bom == bomUtf16LE || bom == bomUtf16BE) {
-        // The mark decides; the UTF-8 content test found nothing.
-        out.FileEncoding = type == ftTXT ? feWin1251 : feNone;
-        out.CommonFile.ReadAsWindows1251(std::move(bytes));
-        return;
-    }
-    // The scan reads the bytes as UTF-8 on the way: most texts are UTF-8 or ASCII, and then the
-    // reading is the text, without a second pass over the bytes.
-    QString read = TDCommonFile::FreshText(bytes.size());
-    qsizetype readLength = -1;
-    const TDUtf8Scan scan = ScanAndReadUtf8Lines(bytes, read.data(), &readLength);
+// How the bytes of an FB2, XML, HTML or TXT file without a UTF-16 mark are read: decided by the scan
+// of the bytes, a UTF-8 byte-order mark and the XML declaration.
+struct TDTextReading {
+    bool AsUtf8 = false;
+    TDTextDecision Decision = TDTextDecision::Ascii;
+    TDFileEncoding FileEncoding = feNone;
+    QString Note;
+};
+
+TDTextReading DecideReading(const QByteArray& bytes, TDByteOrderMark bom, const TDUtf8Scan& scan,
+                            TDFileType type, const QString& shown) {
+    TDTextReading out;
     if (scan.FirstNulLine >= 0 && LooksLikeUtf16WithoutMark(bytes))
         throw TDError(QStringLiteral("Файл «%1» похож на текст в UTF-16 без метки порядка байтов (BOM): "
                                      "такие файлы не открываются. Сохраните его в UTF-8 или windows-1251.")
@@ -184,6 +177,35 @@ void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded&
         out.FileEncoding = asUtf8 ? feUTF8 : feWin1251;
         break;
     }
+    out.AsUtf8 = asUtf8;
+    out.Decision = decision;
+    return out;
+}
+
+// FB2, XML, HTML and TXT: the lines of the file, decoded. The bytes decide between UTF-8 and
+// windows-1251 (DecideText: well-formed UTF-8 that reads better as UTF-8 than as windows-1251); an XML
+// declaration decides only for a file of pure ASCII, and for one whose lines are of both encodings: an
+// FB2 or XML file that declares windows-1251 is read so, with a note (windows-1251 reads every byte,
+// and a save writes the same bytes back). A declaration that disagrees with the bytes is reported in
+// the note instead of garbling the text.
+void LoadText(QByteArray bytes, TDFileType type, const QString& shown, TDLoaded& out) {
+    const TDByteOrderMark bom = EffectiveByteOrderMark(bytes);
+    if (bom == bomUtf16LE || bom == bomUtf16BE) {
+        // The mark decides; the UTF-8 content test found nothing.
+        out.FileEncoding = type == ftTXT ? feWin1251 : feNone;
+        out.CommonFile.ReadAsWindows1251(std::move(bytes));
+        return;
+    }
+    // The scan reads the bytes as UTF-8 on the way: most texts are UTF-8 or ASCII, and then the
+    // reading is the text, without a second pass over the bytes.
+    QString read = TDCommonFile::FreshText(bytes.size());
+    qsizetype readLength = -1;
+    const TDUtf8Scan scan = ScanAndReadUtf8Lines(bytes, read.data(), &readLength);
+    const TDTextReading reading = DecideReading(bytes, bom, scan, type, shown);
+    const bool asUtf8 = reading.AsUtf8;
+    const TDTextDecision decision = reading.Decision;
+    out.FileEncoding = reading.FileEncoding;
+    AddNote(out.Note, reading.Note);
     // ASCII reads the same in windows-1251. A leading byte-order mark is left to the decoders, which
     // drop it.
     const bool readWhole =
@@ -434,17 +456,9 @@ QByteArray TDDocument::PackageBytes() const {
         throw TDError(QStringLiteral("Буквы нельзя записать в «%1» так, чтобы остальной текст не изменился. "
                                      "Файл не записан.")
                           .arg(fZipEntry));
-    // The book is read again as it would be opened: bytes whose new letters would make it read in another
-    // encoding, or not at all (the same bytes can be both windows-1251 and UTF-8), are not written.
-    bool readsBack = false;
-    try {
-        TDLoaded again;
-        LoadText(bytes, ftFB2, fZipEntry, again);
-        readsBack = again.CommonFile.Encoding() == fCommonFile.Encoding() && again.CommonFile.Text() == now;
-    } catch (const TDError&) {
-        readsBack = false;
-    }
-    if (!readsBack)
+    // Bytes whose new letters would make the book read in another encoding, or not at all (the same
+    // bytes can be both windows-1251 and UTF-8), are not written.
+    if (!ReadsBackIn(bytes, ftFB2, fCommonFile.Encoding()))
         throw TDError(QStringLiteral("Книгу «%1» нельзя записать с новыми буквами: в ней есть строки и в "
                                      "windows-1251, и в UTF-8, и с новыми буквами она читалась бы в другой "
                                      "кодировке. Архив не записан. Сохраните книгу в одной кодировке "
@@ -453,6 +467,34 @@ QByteArray TDDocument::PackageBytes() const {
     QHash<QString, QByteArray> changed;
     changed.insert(fZipEntry, bytes);
     return fZip->Write(changed);
+}
+
+bool TDDocument::ReadsBackIn(const QByteArray& bytes, TDFileType type, TDFileEncoding encoding) {
+    // The reading is decided as LoadText decides it, without decoding the text: in one encoding the
+    // bytes read as the text they were encoded from.
+    TDFileEncoding readIn = feWin1251;
+    bool ascii = false;
+    switch (EffectiveByteOrderMark(bytes)) {
+    case bomUtf16LE:
+        readIn = feUTF16LE;
+        break;
+    case bomUtf16BE:
+        readIn = feUTF16BE;
+        break;
+    case bomUtf8:
+    case bomNone:
+        try {
+            const TDTextReading reading =
+                DecideReading(bytes, EffectiveByteOrderMark(bytes), ScanUtf8Lines(bytes), type, QString());
+            readIn = reading.AsUtf8 ? feUTF8 : feWin1251;
+            ascii = reading.Decision == TDTextDecision::Ascii && ByteOrderMarkOf(bytes) == bomNone;
+        } catch (const TDError&) {
+            return false; // it would not open at all
+        }
+        break;
+    }
+    // Pure ASCII reads the same in both.
+    return readIn == encoding || (ascii && (encoding == feUTF8 || encoding == feWin1251));
 }
 
 void TDDocument::Clear() {

@@ -68,6 +68,10 @@ public:
     // other entry, and every other byte of the text, as it was read. Throws TDError when it cannot be
     // made.
     QByteArray PackageBytes() const;
+    // True when bytes written in encoding for a document of type would be read in that encoding when
+    // opened as such a document, and opened at all. The same bytes can be both windows-1251 and UTF-8
+    // («Пё» in windows-1251 is CF B8, a UTF-8 pair): new letters can make a file read otherwise.
+    static bool ReadsBackIn(const QByteArray& bytes, TDFileType type, TDFileEncoding encoding);
     // A note for the user when the load went against what the file says of itself (an XML
     // declaration that names another encoding than the bytes are in), or when the document declares a
     // language other than Russian (it is worked on all the same); one note a line, empty otherwise.

@@ -315,6 +315,22 @@ void RewriteMetaCharset(QStringList& lines, const QString& charset) {
     }
 }
 
+// Refuses a save in windows-1251 whose bytes would be read back in another encoding, or not at all:
+// the same bytes can be both windows-1251 and UTF-8, and a new «ё» (B8) can complete a UTF-8 pair
+// («Пё» is CF B8). Saves in UTF-8 and UTF-16 begin with a byte-order mark, which decides.
+void RefuseOtherReading(const TDDocument& document, const TDPreparedSave& save) {
+    QByteArray bytes;
+    WritePrepared(save, [&bytes](QByteArrayView piece) { bytes.append(piece); });
+    if (TDDocument::ReadsBackIn(bytes, document.FileTypeOpened(), feWin1251))
+        return;
+    throw TDError(QStringLiteral("Документ «%1» нельзя записать с новыми буквами в кодировке windows-1251: "
+                                 "одни и те же байты бывают текстом и в windows-1251, и в UTF-8, и с новыми "
+                                 "буквами файл при следующем открытии читался бы в UTF-8, с другими буквами, "
+                                 "или не открылся бы вовсе. Файл не записан. Сохраните исходный файл в UTF-8 "
+                                 "и откройте его снова.")
+                      .arg(QDir::toNativeSeparators(document.FileName())));
+}
+
 // Works out what a save writes and refuses, before anything is written, a save that cannot be made.
 TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
     TDPreparedSave save;
@@ -367,6 +383,8 @@ TDPreparedSave PrepareSave(TDDocument& document, const TDSavePlan& plan) {
                 throw TDError(UnencodableText(n, line, bad));
         }
     }
+    if (save.Encoding == feWin1251)
+        RefuseOtherReading(document, save);
     return save;
 }
 

@@ -56,8 +56,10 @@ TDSavePlan ClassicSavePlan(TDFileEncoding document, TDFileEncoding save, int fil
 // document its RTF source after the dash rule (every " - " becomes " — "), and for a package (docx, odt,
 // epub, fb2.zip) the package with its changed letters (TDDocument::PackageBytes), whatever the plan. Text
 // that windows-1251 cannot hold is written as numeric character references (&#NNNN;) in FB2, XML and
-// HTML; in plain text it is refused with a TDError naming the character and its line. A plan that
-// writes nothing throws a TDError saying so.
+// HTML; in plain text it is refused with a TDError naming the character and its line. Lines written in
+// windows-1251 that would read back in another encoding, or not at all, when the file is opened again
+// (TDDocument::ReadsBackIn) are refused with a TDError too. A plan that writes nothing throws a TDError
+// saying so.
 QByteArray DocumentBytes(TDDocument& document, const TDSavePlan& plan);
 
 // Takes the bytes of a save piece by piece; throws TDError to end the save.

@@ -33,16 +33,6 @@ struct TDTypeChoice {
 };
 const TDTypeChoice kTypes[] = {{ftFB2, 1}, {ftHtml, 2}, {ftXML, 3}, {ftTXT, 4}, {ftRTF, 5}, {ftNone, 6}};
 
-// True when bytes hold a UTF-8 sequence of a Cyrillic letter (D0 or D1 and a continuation byte).
-bool HasUtf8Cyrillic(const QByteArray& bytes) {
-    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
-        const uchar a = uchar(bytes[i]), b = uchar(bytes[i + 1]);
-        if ((a == 0xD0 || a == 0xD1) && b >= 0x80 && b <= 0xBF)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -78,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         written = DocumentBytes(
             doc, NewStyleSavePlan(doc.FileEncoding(), doc.FileEncoding(), choice.SaveTypeIndex));
     } catch (const TDError&) {
-        // Plain text with a character windows-1251 lacks is refused, as it should be.
+        // Plain text with a character windows-1251 lacks is refused, as it should be, and so are bytes
+        // that would read back in another encoding.
         saved = false;
     }
     if (saved && choice.Type != ftNone) {
@@ -86,11 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             again.LoadBytes(written, choice.Type, QStringLiteral("d"));
         } catch (const TDError& e) {
-            // A line that mixes UTF-8 Cyrillic with windows-1251 letters cannot be told for sure;
-            // after «ё» was written into it, it may be refused as mixed encodings. A refusal loses
-            // nothing; any other failure, or reading it otherwise, is a fault.
-            if (HasUtf8Cyrillic(input) && e.Message().contains(QStringLiteral("смешаны кодировки")))
-                return 0;
+            // The save refuses bytes that would read otherwise, or not at all (the new «ё» can make
+            // windows-1251 well-formed UTF-8): what it writes loads, and reads as the document.
             std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
             FUZZ_CHECK(false, "the written document loads");
         }

@@ -232,12 +232,13 @@ QString TDSettingsFile::MoveOldFile(const QString& oldName, const QString& newNa
     return newName;
 }
 
-QRect TDSettingsFile::MainFormGeometry(const TDSettings& s, const QSize& screen, const QSize& current) {
+QRect TDSettingsFile::MainFormGeometry(const TDSettings& s, const QSize& screen, const QSize& current,
+                                       const QSize& defaultSize) {
     int width = s.MainFormWidth;
     int height = s.MainFormHeight;
     if (width == -1 || height == -1) {
-        width = 484;
-        height = 444;
+        width = defaultSize.width();
+        height = defaultSize.height();
     }
     int left = s.MainFormLeft;
     int top = s.MainFormTop;

@@ -51,9 +51,10 @@ public:
     // copied (it is still read then). message says what was done (empty when there was nothing to do).
     static QString MoveOldFile(const QString& oldName, const QString& newName, QString* message);
 
-    // The main window's bounds from the stored values: 484 x 444 when the width or height was not
+    // The main window's bounds from the stored values: defaultSize when the width or height was not
     // stored; centred on the screen (by the window's current size) when the left or top was not.
-    static QRect MainFormGeometry(const TDSettings& settings, const QSize& screen, const QSize& current);
+    static QRect MainFormGeometry(const TDSettings& settings, const QSize& screen, const QSize& current,
+                                  const QSize& defaultSize = QSize(484, 444));
 
 private:
     QString fFileName;

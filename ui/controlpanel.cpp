@@ -6,6 +6,7 @@
 #include "ui/sortbox.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,9 +17,11 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     : QWidget(parent) {
     setObjectName(QStringLiteral("pnl_Controls"));
     // The groups scroll when the window is lower than they are: the panel never makes the window taller
-    // (a run's information box above the filter and sort boxes is taller than a small screen).
+    // (a run's information box above the filter and sort boxes is taller than a small screen). The
+    // replace button stays below them, in view however far they scroll.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     fScroll = new QScrollArea(this);
     fScroll->setObjectName(QStringLiteral("scr_Controls"));
     fScroll->setFrameShape(QFrame::NoFrame);
@@ -48,24 +51,28 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     fSort->hide();
     v->addWidget(fSort);
 
-    btn_Replace = new QPushButton(QStringLiteral("заменить"), content);
+    v->addStretch(1);
+    const QMargins m = v->contentsMargins();
+    btn_Replace = new QPushButton(QStringLiteral("заменить"), this);
     btn_Replace->setObjectName(QStringLiteral("btn_Replace"));
     btn_Replace->setFixedSize(99, 26);
     connect(btn_Replace, &QPushButton::clicked, replace, &QAction::trigger);
     btn_Replace->hide();
-    v->addWidget(btn_Replace, 0, Qt::AlignRight);
-    v->addStretch(1);
-    SetTabOrder();
+    fReplaceRow = new QHBoxLayout;
+    fReplaceRow->setContentsMargins(m.left(), v->spacing(), m.right(), m.bottom());
+    fReplaceRow->addStretch(1);
+    fReplaceRow->addWidget(btn_Replace);
+    outer->addLayout(fReplaceRow);
     // 191 pixels hold every caption in the narrow fonts the panel was drawn for; wider fonts widen it
     // rather than cut the filter captions.
     // (The groups shown only after a run count too.)
-    const QMargins m = v->contentsMargins();
     int needed = 191;
     for (QWidget* group :
          {static_cast<QWidget*>(fSearch), static_cast<QWidget*>(fFilter), static_cast<QWidget*>(fSort)})
         needed = qMax(needed, group->sizeHint().width() + m.left() + m.right());
     content->setFixedWidth(needed);
     fScroll->setWidget(content);
+    SetTabOrder();
     // The scroll bar takes its room beside the groups only while it shows.
     setFixedWidth(needed);
     connect(fScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, needed](int, int max) {
@@ -78,6 +85,18 @@ TDControlPanel::TDControlPanel(QAction* findAll, QAction* stop, QAction* replace
     });
     // Shown only for the sources that have them; they count for the width all the same.
     fSearch->HideSourceOnlyOptions();
+}
+
+int TDControlPanel::ListGroupsHeight() const {
+    const QLayout* v = fScroll->widget()->layout();
+    const QMargins m = v->contentsMargins();
+    const QMargins row = fReplaceRow->contentsMargins();
+    // A group of a fixed height is laid out at that height, whatever its size hint.
+    const auto height = [](const QWidget* group) {
+        return qBound(group->minimumHeight(), group->sizeHint().height(), group->maximumHeight());
+    };
+    return m.top() + height(fFilter) + v->spacing() + height(fSort) + m.bottom() + row.top() +
+           btn_Replace->height() + row.bottom();
 }
 
 bool TDControlPanel::SearchWordsWithYo() const {

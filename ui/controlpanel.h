@@ -6,6 +6,7 @@
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class TDFilterBox;
@@ -75,6 +76,9 @@ public:
     // "сгруппировать" as shown.
     bool Grouped() const;
     void SetGrouped(bool grouped);
+    // The height the panel needs to show the groups of a list (the filter and sort boxes and the replace
+    // button) without scrolling.
+    int ListGroupsHeight() const;
     // The panel's last control in the window's tab order.
     QWidget* LastInTabOrder() const;
 
@@ -92,7 +96,8 @@ Q_SIGNALS:
 private:
     void SetTabOrder();
 
-    QScrollArea* fScroll = nullptr; // holds the groups
+    QScrollArea* fScroll = nullptr;     // holds the groups
+    QHBoxLayout* fReplaceRow = nullptr; // the replace button, below the groups
     TDSearchBox* fSearch = nullptr;
     TDRunInfoBox* fInfo = nullptr;
     TDFilterBox* fFilter = nullptr;

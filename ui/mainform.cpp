@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -95,7 +96,12 @@ TMainForm::TMainForm(const Environment& env, QWidget* parent)
     // scale, would reach past its edges), then the search options.
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
                                                           : QSize(1024, 768);
-    const QRect saved = TDSettingsFile::MainFormGeometry(fSettings, screen, frameGeometry().size());
+    // Without a stored size the window is as high as the groups of a list need, so that the filter,
+    // sorting and the replace button show without scrolling (the screen bounds it below).
+    const int listHeight =
+        menuBar()->sizeHint().height() + fPanel->ListGroupsHeight() + fStatus->sizeHint().height();
+    const QRect saved = TDSettingsFile::MainFormGeometry(fSettings, screen, frameGeometry().size(),
+                                                         QSize(484, qMax(444, listHeight)));
     setGeometry(WindowPlacement::FitToScreen(saved, WindowPlacement::FrameMargins(this),
                                              WindowPlacement::AvailableArea(saved)));
     SetSearchWordsWithYo(fSettings.SearchWordsWithYo);

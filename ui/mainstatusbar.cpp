@@ -1,6 +1,7 @@
 #include "ui/mainstatusbar.h"
 
 #include "core/contextentries.h"
+#include "ui/elidedlabel.h"
 
 #include <QLabel>
 
@@ -32,7 +33,10 @@ TDMainStatusBar::TDMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     addWidget(lbl_Pages);
     addWidget(lbl_PageCurrent);
     addWidget(lbl_PagesTotal);
-    lbl_StatusInfo = label(QStringLiteral("lbl_StatusInfo"), QString());
+    // A long line (a path, a stopped replacement) is shortened in the middle, whole in its tooltip.
+    auto* info = new TDElidedLabel(this);
+    info->setObjectName(QStringLiteral("lbl_StatusInfo"));
+    lbl_StatusInfo = info;
     addWidget(lbl_StatusInfo, 1);
     img_FB2 = new QLabel(QStringLiteral("FB2"), this);
     img_FB2->setObjectName(QStringLiteral("img_FB2"));
@@ -71,7 +75,7 @@ void TDMainStatusBar::SetPagesVisible(bool visible) {
 }
 
 void TDMainStatusBar::SetInfo(const QString& text) {
-    lbl_StatusInfo->setText(text);
+    lbl_StatusInfo->SetFullText(text);
 }
 
 void TDMainStatusBar::ShowDocumentType(TDFileType type, TDFileEncoding encoding) {

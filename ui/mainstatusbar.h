@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "ui/elidedlabel.h"
 
 #include <QStatusBar>
 
@@ -35,7 +36,7 @@ public:
     QLabel* lbl_Pages = nullptr;
     QLabel* lbl_PageCurrent = nullptr;
     QLabel* lbl_PagesTotal = nullptr;
-    QLabel* lbl_StatusInfo = nullptr;
+    TDElidedLabel* lbl_StatusInfo = nullptr;
     QLabel* lbl_Encoding = nullptr;
     QLabel* img_FB2 = nullptr;
     QLabel* lbl_Partial = nullptr;

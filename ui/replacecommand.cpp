@@ -40,9 +40,10 @@ void TDReplaceCommand::Run(const bool& destroying) {
         c.Messages->Warn(failure);
         return;
     }
-    c.Status->SetInfo((report.Stopped ? QStringLiteral("замена остановлена; заменено вхождений: %1")
-                                      : QStringLiteral("заменено вхождений: %1"))
-                          .arg(report.Changed));
+    // Short, so that it fits beside the counts and the pages of a narrow window.
+    c.Status->SetInfo(
+        (report.Stopped ? QStringLiteral("замена остановлена, заменено: %1") : QStringLiteral("заменено: %1"))
+            .arg(report.Changed));
     QStringList problems;
     if (report.Misplaced > 0)
         problems << QStringLiteral("%1 — в документе на их месте уже другой текст").arg(report.Misplaced);

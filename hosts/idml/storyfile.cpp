@@ -87,7 +87,18 @@ void TDStoryFile::ReadIcml(const Limits& limits) {
                           .arg(shown, Megabytes(f.size()), Megabytes(limits.MaxPartBytes)));
     if (!f.open(QIODevice::ReadOnly))
         throw TDError(QStringLiteral("Не удаётся открыть файл «%1»: %2").arg(shown, f.errorString()));
-    const QByteArray bytes = f.read(limits.MaxPartBytes + 1);
+    // Read in pieces up to the file's end: a read of the largest size allowed would take a buffer of
+    // that size for a file of a few kilobytes.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(qMin(f.size(), limits.MaxPartBytes)));
+    while (bytes.size() <= limits.MaxPartBytes) {
+        const QByteArray piece = f.read(qMin(qint64(1) << 20, limits.MaxPartBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes.append(piece);
+    }
+    if (f.error() != QFileDevice::NoError)
+        throw TDError(QStringLiteral("Не удаётся прочитать файл «%1»: %2").arg(shown, f.errorString()));
     if (bytes.size() > limits.MaxPartBytes)
         throw TDError(QStringLiteral("Файл «%1» слишком велик: читаются документы не больше %2 МБ.")
                           .arg(shown, Megabytes(limits.MaxPartBytes)));

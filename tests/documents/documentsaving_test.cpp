@@ -238,6 +238,57 @@ TEST(DocumentSaving, CharactersWindows1251CannotHold) {
     EXPECT_EQ(QDir(dir.Dir()).entryList(QDir::Files), QStringList{QStringLiteral("note (ё).txt")});
 }
 
+// The same bytes can be windows-1251 and UTF-8: «ё» in windows-1251 (B8) completes a UTF-8 pair after
+// «Р» (D0), so «РёРё» is the UTF-8 «ии». A windows-1251 file is written only when it reads back in
+// windows-1251; one that would read as UTF-8, or not open at all (one line now UTF-8, another not), is
+// refused with a message, and nothing is written.
+TEST(DocumentSaving, Windows1251FileIsWrittenOnlyWhenItReadsBack) {
+    const struct {
+        const char* Name;
+        TDFileType Type;
+        QString Text;
+        bool Written;
+    } cases[] = {
+        {"text", ftTXT, QStringLiteral("Пес ел елку.\nЕще"), true},
+        {"text that becomes UTF-8", ftTXT, QStringLiteral("РеРе"), false},
+        {"text with a line that becomes UTF-8", ftTXT, QStringLiteral("РеРеРеРе\nПес"), false},
+        {"book that becomes UTF-8", ftFB2, QStringLiteral("<FictionBook><p>РеРе</p></FictionBook>"), false},
+        {"book declared windows-1251 with a line that becomes UTF-8", ftFB2,
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<p>РеРеРеРе</p>\n<p>Пес</p>"),
+         true},
+        {"XML that becomes UTF-8", ftXML, QStringLiteral("<p>РеРе</p>"), false},
+        {"page that becomes UTF-8", ftHtml, QStringLiteral("<p>РеРе</p>"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestFolder dir;
+        std::unique_ptr<TDDocument> doc(Loaded(To1251(c.Text), c.Type, "книга"));
+        ASSERT_EQ(doc->CommonFile().Encoding(), feWin1251);
+        // «ё» over every «е», as a run over words with «ё» may write.
+        QStringList expected = doc->CommonFile().Lines();
+        for (int line = 0; line < expected.size(); ++line)
+            for (qsizetype pos = 0; pos < expected[line].size(); ++pos)
+                if (expected[line][pos] == u'е' || expected[line][pos] == u'Е') {
+                    expected[line][pos] = expected[line][pos] == u'е' ? u'ё' : u'Ё';
+                    doc->CommonFile().SetChar(line, pos, expected[line][pos]);
+                }
+        const QString target = dir.Path(QStringLiteral("книга (ё)"));
+        const TDSavePlan plan = NewStyleSavePlan(doc->FileEncoding(), doc->FileEncoding(), 6);
+        if (!c.Written) {
+            const QString message = ErrorOf([&] { SaveDocument(*doc, target, plan); });
+            EXPECT_TRUE(message.contains(QStringLiteral("«книга» нельзя записать с новыми буквами")))
+                << message.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(target));
+            continue;
+        }
+        SaveDocument(*doc, target, plan);
+        TDDocument again;
+        again.FileOpenAs(target, c.Type);
+        EXPECT_EQ(again.CommonFile().Encoding(), feWin1251);
+        EXPECT_EQ(again.CommonFile().Lines().mid(0, expected.size()), expected);
+    }
+}
+
 TEST(DocumentSaving, RtfIsWrittenFromItsSourceAfterTheDashRule) {
     std::unique_ptr<TDDocument> doc(Loaded(
         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'f1\\'eb\\'ee\\'e2\\'ee - "

@@ -184,7 +184,9 @@ TEST(MainForm, DeveloperItemsAndSettingsRoundTrip) {
             if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Открыть test.fb2"))
                 devVisible = a->isVisible();
         EXPECT_FALSE(devVisible);
-        EXPECT_EQ(w.form->size(), QSize(484, 444));
+        // Without a stored size: 484 wide, and as high as the groups of a list need, at least 444.
+        EXPECT_EQ(w.form->width(), 484);
+        EXPECT_GE(w.form->height(), 444);
         EXPECT_TRUE(w->GetSearchWordsWithYo());
         w->SetSearchWordsWithYo(false);
         w.form->resize(700, 500);

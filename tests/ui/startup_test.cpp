@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -397,6 +399,57 @@ TEST(EndToEnd, TheWindowKeepsItsSizeThroughARunOnASmallScreen) {
     const QRect panel(Child<QWidget>(w, "pnl_Controls")->mapTo(w, QPoint(0, 0)),
                       Child<QWidget>(w, "pnl_Controls")->size());
     EXPECT_TRUE(panel.contains(QRect(replace->mapTo(w, QPoint(0, 0)), replace->size())));
+}
+
+// The replace button is in view after a run in every mode, without scrolling the panel, and the window
+// stays on the screen; without a stored size the window is as high as the filter and sort boxes need,
+// so they do not scroll either. The test runs once more on a screen of 1024 x 600 (tests/CMakeLists.txt).
+TEST(EndToEnd, TheReplaceButtonIsInViewAfterARunInEveryMode) {
+    TestFolder dir;
+    const QString txt = dir.WriteUtf8(QStringLiteral("Заметки.txt"), kStoryText);
+    const QString idmlFile = dir.Path(QStringLiteral("Вёрстка.idml"));
+    ASSERT_TRUE(WriteZip(idmlFile, idml::Package()));
+    const QString icmlFile = dir.WriteBytes(QStringLiteral("Материал.icml"), icml::File({kStoryText}));
+    const ScopedEnv simulator(kWordSimulatorVariable, txt);
+    const struct {
+        const char* Mode;
+        QList<QKeyCombination> Keys;
+        QString File; // empty: the document comes with the mode
+    } cases[] = {
+        {"files", kChooseFiles, txt},
+        {"InDesign", {kInDesignKey, kEnter}, idmlFile},
+        {"InCopy", {kInCopyKey, kEnter}, icmlFile},
+        {"Word", {kWordKey, kEnter}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        Startup app;
+        ASSERT_TRUE(app.Start(c.Keys));
+        TMainForm* w = app.Window();
+        if (!c.File.isEmpty()) {
+            AnswerFileDialogs(w, c.File);
+            app.Key(QKeyCombination(Qt::ControlModifier, Qt::Key_O));
+        }
+        app.Key(Qt::Key_F9);
+        ASSERT_GT(w->Entries().Count(), 0) << w->LastMessage().toStdString();
+        QApplication::processEvents();
+        const QRect screen = w->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << screen.width() << "x" << screen.height();
+        auto* replace = Child<QWidget>(w, "btn_Replace");
+        ASSERT_TRUE(replace->isVisible());
+        EXPECT_EQ(replace->visibleRegion().boundingRect(), replace->rect());
+        EXPECT_TRUE(w->rect().contains(QRect(replace->mapTo(w, QPoint(0, 0)), replace->size())));
+        auto* groups = Child<QScrollArea>(w, "scr_Controls");
+        EXPECT_EQ(groups->verticalScrollBar()->maximum(), 0) << groups->verticalScrollBar()->maximum();
+        // After the replacement the status bar says what happened, whole beside the counts and the
+        // pages; a longer message would be shortened, whole in its tooltip.
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QApplication::processEvents();
+        auto* info = Child<QLabel>(w, "lbl_StatusInfo");
+        EXPECT_TRUE(info->text().startsWith(QStringLiteral("заменено: "))) << info->text().toStdString();
+        EXPECT_LE(info->fontMetrics().horizontalAdvance(info->text()), info->contentsRect().width());
+        EXPECT_EQ(info->toolTip(), info->text());
+    }
 }
 
 TEST(EndToEnd, WordModeOnTheSimulatedWordFromTheStartUpChoice) {

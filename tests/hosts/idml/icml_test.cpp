@@ -89,6 +89,21 @@ TEST_F(IcmlFile, AnInCopyReviewWritesOnlyTheLettersIntoANewFile) {
         reopened->Stories()[0]->Footnotes()[0].Text->Text().endsWith(QStringLiteral("Сноска: еще елка.")));
 }
 
+// A file of some megabytes is read whole, to its last paragraph.
+TEST(IcmlErrors, ALargeFileIsReadToItsEnd) {
+    QTemporaryDir dir;
+    QStringList paragraphs;
+    for (int i = 0; i < 30000; ++i)
+        paragraphs << QStringLiteral("Абзац %1: мы еще раз увидели зеленую елку.").arg(i + 1);
+    const QByteArray bytes = icml::File(paragraphs);
+    ASSERT_GT(bytes.size(), qsizetype(2) << 20);
+    const QString p = QDir(dir.path()).filePath(QStringLiteral("большой.icml"));
+    WriteFileBytes(p, bytes);
+    const std::shared_ptr<TDStoryFile> file = TDStoryFile::Open(p);
+    ASSERT_EQ(file->Stories().size(), 1);
+    EXPECT_TRUE(file->Stories().first()->Text().contains(QStringLiteral("Абзац 30000: мы еще раз увидели")));
+}
+
 TEST(IcmlErrors, BrokenOrForeignFilesGetAClearErrorAndNothingIsWritten) {
     QTemporaryDir dir;
     auto error = [&](const QString& name, const QByteArray& bytes) {
