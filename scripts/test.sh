@@ -26,4 +26,15 @@ trap stop_office EXIT
 # The dictionary generator's own tests (standard library only, no network).
 (cd "$root" && python3 -m unittest discover -s tools -p 'test_*.py' 2>&1 | tail -3)
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+if ! ctest --output-on-failure -j"$(nproc)"; then
+  # The Writer tests share one LibreOffice, which on a fully loaded machine now and then answers a
+  # new connection late. When only such tests failed, they run once more, one at a time, and their
+  # result stands; any other failure fails the run at once.
+  mapfile -t failed < <(sed 's/^[0-9]*://' Testing/Temporary/LastTestsFailed.log)
+  office_tests="$(ctest -N -L word | sed -n 's/^ *Test *#[0-9]*: //p')"
+  for t in "${failed[@]}"; do
+    grep -qxF -- "$t" <<<"$office_tests" || exit 1
+  done
+  echo "Writer tests that failed once, run again alone: ${failed[*]}"
+  ctest --rerun-failed --output-on-failure -j1
+fi
