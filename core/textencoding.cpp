@@ -245,17 +245,18 @@ private:
     };
     // The three bits of a class that the next character's rating looks at.
     static int BitsOf(quint8 cls) {
-        return ((cls & kRussianLower) ? 1 : 0) | ((cls & kRussianUpper) ? 2 : 0) |
-               ((cls & (kLatin | kClosingQuote)) ? 4 : 0);
+        return ((cls & TDTextRater::kRussianLower) ? 1 : 0) | ((cls & TDTextRater::kRussianUpper) ? 2 : 0) |
+               ((cls & (TDTextRater::kLatin | TDTextRater::kClosingQuote)) ? 4 : 0);
     }
     static const Tables& TablesOf() {
         static const Tables tables = [] {
             Tables t{};
             for (int state = 0; state < kStates; ++state) {
                 // A class before the last that has the state's bits, and the last one.
-                const quint8 before = (state & 8) ? kRussianUpper : 0;
-                const quint8 last = quint8(((state & 1) ? kRussianLower : 0) |
-                                           ((state & 2) ? kRussianUpper : 0) | ((state & 4) ? kLatin : 0));
+                const quint8 before = (state & 8) ? TDTextRater::kRussianUpper : 0;
+                const quint8 last = quint8(((state & 1) ? TDTextRater::kRussianLower : 0) |
+                                           ((state & 2) ? TDTextRater::kRussianUpper : 0) |
+                                           ((state & 4) ? TDTextRater::kLatin : 0));
                 for (int cls = 0; cls < kClasses; ++cls) {
                     for (const bool wide : {false, true}) {
                         TDTextRater r;
