@@ -474,7 +474,8 @@ bool TDDocument::ReadsBackIn(const QByteArray& bytes, TDFileType type, TDFileEnc
     // bytes read as the text they were encoded from.
     TDFileEncoding readIn = feWin1251;
     bool ascii = false;
-    switch (EffectiveByteOrderMark(bytes)) {
+    const TDByteOrderMark bom = EffectiveByteOrderMark(bytes);
+    switch (bom) {
     case bomUtf16LE:
         readIn = feUTF16LE;
         break;
@@ -484,8 +485,7 @@ bool TDDocument::ReadsBackIn(const QByteArray& bytes, TDFileType type, TDFileEnc
     case bomUtf8:
     case bomNone:
         try {
-            const TDTextReading reading =
-                DecideReading(bytes, EffectiveByteOrderMark(bytes), ScanUtf8Lines(bytes), type, QString());
+            const TDTextReading reading = DecideReading(bytes, bom, ScanUtf8Lines(bytes), type, QString());
             readIn = reading.AsUtf8 ? feUTF8 : feWin1251;
             ascii = reading.Decision == TDTextDecision::Ascii && ByteOrderMarkOf(bytes) == bomNone;
         } catch (const TDError&) {
